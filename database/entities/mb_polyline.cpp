@@ -145,22 +145,34 @@ void MB_Polyline::cal_pline_segment(const std::vector<MB_Pline_Pos>& lines, Outl
   }
 }
 
+namespace {
+
+// A mitre reaches at most this many half-widths from its vertex; a sharper
+// turn (a path that doubles back on itself) keeps its corners unjoined, as
+// parallel edges do, instead of a spike across the drawing.
+constexpr double kMitreLimit = 10.0;
+
+}  // namespace
+
 void MB_Polyline::deal_with_ptlists(Outlines& outlines) {
   for (size_t i = 0; i + 1 < outlines.counts.size(); ++i) {
     if (outlines.counts[i] == 2 || outlines.counts[i + 1] == 2) continue;
     As_Pt* x = &outlines.pts[outlines.starts[i]];
     As_Pt* y = &outlines.pts[outlines.starts[i + 1]];
     if (same_point(x[1], x[2], resabs) || same_point(y[0], y[3], resabs)) continue;
+    const As_Pt vertex = x[1] + (x[2] - x[1]) * 0.5;
+    const double reach = kMitreLimit * std::max((x[1] - x[2]).len(), (y[0] - y[3]).len()) / 2.0;
     As_Pt meet;
     const As_Uvec xr = normalise(x[1] - x[0]), yr = normalise(y[1] - y[0]);
-    if (!antiparallel(yr, xr, resnor) && api_mb_lines_intersection(x[0], xr, y[0], yr, meet)) {
+    if (!antiparallel(yr, xr, resnor) && api_mb_lines_intersection(x[0], xr, y[0], yr, meet) &&
+        (meet - vertex).len() <= reach) {
       x[1] = meet;
       y[0] = meet;
       y[4] = meet;
     }
     const As_Uvec xl = normalise(x[2] - x[3]), yl = normalise(y[2] - y[3]);
     if (antiparallel(yl, xl, resnor)) continue;
-    if (api_mb_lines_intersection(x[3], xl, y[3], yl, meet)) {
+    if (api_mb_lines_intersection(x[3], xl, y[3], yl, meet) && (meet - vertex).len() <= reach) {
       x[2] = meet;
       y[3] = meet;
     }

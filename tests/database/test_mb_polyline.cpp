@@ -119,6 +119,16 @@ TEST(Polyline, MitreJoinsWideSegments) {
   expect_pt(s->get_point(0, 1), 10, -1);
   expect_pt(s->get_point(1, 0), 10, -1);
 
+  // A path that nearly doubles back keeps its corners: no spike runs off
+  // along the almost parallel edges.
+  MB_Polyline back = make({{0, 0, 0, 0.01, 0.01}, {-1, -1, 0, 0.01, 0.01}, {-0.6667, -0.6666}});
+  back.build_draw();
+  auto* b = dynamic_cast<MB_Draw_Lines_Sets*>(back.draw_node());
+  ASSERT_NE(b, nullptr);
+  for (int set = 0; set < static_cast<int>(b->ptset_count()); ++set) {
+    for (int k = 0; k < 5; ++k) EXPECT_LT((b->get_point(set, k) - As_Pt(-1, -1, 0)).len(), 1.5);
+  }
+
   // Negative widths only: a thin line-typed display.
   MB_Polyline thin = make({{0, 0, 0, -1, -1}, {10, 0}});
   EXPECT_FALSE(thin.is_have_width());
