@@ -233,9 +233,16 @@ double Dxf_Target::x_height(const std::string& style) {
 
 std::unique_ptr<MB_Text> dxf_new_text(MB_Drawing& drawing, const std::string& gbk, const Dxf_Text_Look& look) {
   auto text = std::make_unique<MB_Text>(As_Pt(0.0, 0.0, 0.0), MB_String(gbk.c_str()));
-  // A style the file lacks: its STANDARD, as DXF readers take it, else the
-  // kernel's default style.
-  if (!text->init_text_style(drawing, look.style.c_str())) text->init_text_style(drawing, kDxfStandardStyle);
+  // A style the file lacks: its STANDARD, as DXF readers take it; a file
+  // without a style table has the STANDARD every DXF reader assumes, of the
+  // default shape font.
+  if (!text->init_text_style(drawing, look.style.c_str())) {
+    if (!drawing.find_text_style(kDxfStandardStyle)) {
+      drawing.text_style_list().add_tail(new MB_Text_Style(kDxfStandardStyle, style_font(kDxfDefaultFont, "").c_str(),
+                                                           nullptr, 0.0, 1.0, 0.0, 0.0, 0, 0));
+    }
+    text->init_text_style(drawing, kDxfStandardStyle);
+  }
   MB_Text_Style& s = text->text_style();
   s.height(look.height);
   s.width_scale(look.width);
@@ -383,7 +390,7 @@ void dxf_add_style(const Dxf_Record& r, Dxf_Target& target) {
   const std::string name = r.text(2);
   if (name.empty() || (r.integer(70, 0) & kShapeFileEntry) || drawing.find_text_style(name.c_str())) return;
   const std::string given = font_file(r.text(3));
-  const std::string named = given.empty() ? "txt.shx" : given;
+  const std::string named = given.empty() ? kDxfDefaultFont : given;
   const std::string big = font_file(r.text(4));
   const std::string font = style_font(named, big);
   if (font != named) target.note("STYLE of " + named + ", not installed, drawn with " + font);

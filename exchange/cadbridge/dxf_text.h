@@ -157,3 +157,5 @@ void dxf_add_style(const Dxf_Record& record, Dxf_Target& target);
 // The style a text of a style the file lacks draws in (any case), when the
 // file has it.
 constexpr char kDxfStandardStyle[] = "Standard";
+// The font of a style that names none.
+constexpr char kDxfDefaultFont[] = "txt.shx";

@@ -39,6 +39,12 @@ std::vector<MB_Text*> texts_of(const Dxf_Load& load) {
   return out;
 }
 
+// A style table whose STANDARD is the kernel's own shape font, so that
+// placement follows shape-font metrics whatever faces are installed.
+const std::string kShapeStandard =
+    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n1\n0\nSTYLE\n2\nStandard\n70\n0\n40\n0\n3\nkst32b.shx\n"
+    "0\nENDTAB\n0\nENDSEC\n";
+
 // The width the loader measures for a text of the default style.
 double width_of(const std::string& text, double height, MB_Drawing& drawing) {
   Dxf_Text_Look look;
@@ -135,7 +141,7 @@ TEST(DxfMtext, AttachmentPointsPlaceTheText) {
   for (int a = 1; a <= 9; ++a) {
     SCOPED_TRACE(a);
     Dxf_Load load;
-    load.text(dxf_entities(mtext("ABC", a)));
+    load.text(kShapeStandard + dxf_entities(mtext("ABC", a)));
     ASSERT_TRUE(load.ok);
     auto texts = texts_of(load);
     ASSERT_EQ(texts.size(), 1u);
@@ -499,8 +505,8 @@ TEST(DxfText, JustificationsAndFlagsPlaceTheText) {
   for (const Text_Case& c : cases) {
     SCOPED_TRACE(c.name);
     Dxf_Load load;
-    load.text(dxf_entities("0\nTEXT\n8\n0\n10\n0\n20\n0\n11\n50\n21\n50\n40\n10\n1\nABC\n72\n" + std::to_string(c.h) +
-                           "\n73\n" + std::to_string(c.v) + "\n" + c.more));
+    load.text(kShapeStandard + dxf_entities("0\nTEXT\n8\n0\n10\n0\n20\n0\n11\n50\n21\n50\n40\n10\n1\nABC\n72\n" +
+                                            std::to_string(c.h) + "\n73\n" + std::to_string(c.v) + "\n" + c.more));
     auto texts = texts_of(load);
     ASSERT_EQ(texts.size(), 1u);
     const double w = width_of("ABC", h, *load.drawing);
@@ -595,7 +601,7 @@ TEST(DxfDimension, DrawnFromItsBlockOrElseFromItsPoints) {
   for (const char* groups : {"2\n*D9\n", ""}) {
     SCOPED_TRACE(groups);
     Dxf_Load load;
-    load.text(std::string(kDimensionBlock) + dxf_entities(dimension(groups)));
+    load.text(kShapeStandard + kDimensionBlock + dxf_entities(dimension(groups)));
     auto c = load.counts();
     EXPECT_EQ(c[ID::ID_INSERT], 0);
     EXPECT_EQ(c[ID::ID_LINE], 3);   // two extension lines and the dimension line
@@ -1046,7 +1052,8 @@ TEST(DxfStyle, MissingLatinShapeFontsDrawWithTheInstalledFace) {
 }
 
 // A text naming a style the file lacks takes the file's STANDARD style
-// (any case); without one, the kernel's default style.
+// (any case); a file without one has the STANDARD every reader assumes, of
+// the default font, drawn as a style table's STANDARD of that font draws.
 TEST(DxfStyle, AMissingStyleIsTheFilesStandard) {
   const std::string text = "0\nTEXT\n8\n0\n7\nnormal\n10\n0\n20\n0\n40\n1\n1\nabc\n";
   Dxf_Load with;
@@ -1062,8 +1069,19 @@ TEST(DxfStyle, AMissingStyleIsTheFilesStandard) {
   without.text(dxf_entities(text));
   texts = texts_of(without);
   ASSERT_EQ(texts.size(), 1u);
+  Dxf_Load default_font;
+  default_font.text(
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n1\n0\nSTYLE\n2\nStandard\n70\n0\n40\n0\n3\n\n"
+      "0\nENDTAB\n0\nENDSEC\n" +
+      dxf_entities(text));
+  auto named = texts_of(default_font);
+  ASSERT_EQ(named.size(), 1u);
   ASSERT_NE(texts[0]->text_style().font_lib(), nullptr);
-  EXPECT_FALSE(texts[0]->text_style().font_lib()->is_ttf_font());
+  ASSERT_NE(named[0]->text_style().font_lib(), nullptr);
+  EXPECT_STRCASEEQ(texts[0]->text_style().font_lib()->file_name(), named[0]->text_style().font_lib()->file_name());
+  texts[0]->build_draw();
+  named[0]->build_draw();
+  EXPECT_NEAR(texts[0]->rect().lt().y(), named[0]->rect().lt().y(), 1e-9);
 }
 
 // In a TrueType face, middle attachment centres the face's own lower-case
