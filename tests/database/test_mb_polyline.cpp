@@ -59,13 +59,13 @@ TEST(Polyline, DegenerateVerticesExpandToFinitePointsOfTheRightCount) {
     int precision;
     int points;
   } cases[] = {
-      {{{0, 0}, {2, 0}}, true, 0, 2},                    // no closing segment for two straight vertices
-      {{{0, 0}, {2, 0, 1}}, true, 4, 5},                 // but the closing arc is drawn
-      {{{0, 0}, {2, 0}, {2, 2}}, true, 0, 4},            // closed back to the first
-      {{{0, 0, 1e-7}, {2, 0}}, false, 0, 2},             // below resabs counts as straight
-      {{{1, 1, 1}, {1, 1}, {3, 1}}, false, 0, 3},        // bulge between coincident vertices
-      {{{0, 0}, {2, 0, 1}}, false, 0, 2},                // a last bulge of an open polyline
-      {{{0, 0, 1}, {2, 0}}, false, 1, 3},                // precision raised to 2
+      {{{0, 0}, {2, 0}}, true, 0, 2},              // no closing segment for two straight vertices
+      {{{0, 0}, {2, 0, 1}}, true, 4, 5},           // but the closing arc is drawn
+      {{{0, 0}, {2, 0}, {2, 2}}, true, 0, 4},      // closed back to the first
+      {{{0, 0, 1e-7}, {2, 0}}, false, 0, 2},       // below resabs counts as straight
+      {{{1, 1, 1}, {1, 1}, {3, 1}}, false, 0, 3},  // bulge between coincident vertices
+      {{{0, 0}, {2, 0, 1}}, false, 0, 2},          // a last bulge of an open polyline
+      {{{0, 0, 1}, {2, 0}}, false, 1, 3},          // precision raised to 2
   };
   for (const auto& c : cases) {
     MB_Polyline p = make(c.vs, c.closed);
