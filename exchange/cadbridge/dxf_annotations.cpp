@@ -49,6 +49,7 @@ void dxf_draw_after(Dxf_Target& target, MB_Drawable* under, bool at_head) {
 }
 
 void Dxf_Annotations::read(const std::string& guarded_text) {
+  text_ = &guarded_text;
   dxf_each_record(guarded_text, [this](const Dxf_Record& r) { record(r); });
   if (!show_wipeout_frames_) return;
   MB_Block* const open = target_.block();
@@ -59,6 +60,18 @@ void Dxf_Annotations::read(const std::string& guarded_text) {
     target_.place(lines, f.record);
   }
   target_.block(open);
+}
+
+const Dxf_Mline_Styles& Dxf_Annotations::mline_styles() {
+  if (!mline_styles_) {
+    mline_styles_ = std::make_unique<Dxf_Mline_Styles>();
+    if (text_) {
+      dxf_each_record(*text_, [this](const Dxf_Record& r) {
+        if (r.type == "MLINESTYLE") mline_styles_->add(r);
+      });
+    }
+  }
+  return *mline_styles_;
 }
 
 void Dxf_Annotations::record(const Dxf_Record& r) {
@@ -144,12 +157,20 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   } else if (!r.has(5)) {
     at_head_ = false;
   }
-  if (!add) return;
+  if (type == "MLINE") {
+    mline_styles();
+  } else if (!add) {
+    return;
+  }
   if (!target_.block() && r.integer(67, 0) == 1) {
     target_.skip("paper space entity");
     return;
   }
   const size_t before = target_.placed();
-  add(r, target_);
+  if (type == "MLINE") {
+    dxf_add_mline(r, target_, *mline_styles_);
+  } else {
+    add(r, target_);
+  }
   if (target_.placed() > before) ++converted_[type];
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +45,25 @@ bool dxf_add_wipeout(const Dxf_Record& record, Dxf_Target& target, std::vector<A
 // just after `under`, to its head for null with `at_head`.
 void dxf_draw_after(Dxf_Target& target, MB_Drawable* under, bool at_head);
 
+// The multiline styles of a file (objects after the entities), by handle
+// and by upper-case name: the flags and each element's colour.
+struct Dxf_Mline_Style {
+  int flags = 0;
+  std::vector<int> colors;  // ACI, per element
+};
+class Dxf_Mline_Styles {
+ public:
+  void add(const Dxf_Record& style);
+  // The style a multiline names by handle (340), else by name (2).
+  const Dxf_Mline_Style* find(const Dxf_Record& mline) const;
+
+ private:
+  std::map<std::string, Dxf_Mline_Style> by_handle_, by_name_;
+};
+// A multiline: a polyline per element of its style, through the points the
+// record gives each element, with the style's square caps and mitres.
+void dxf_add_mline(const Dxf_Record& record, Dxf_Target& target, const Dxf_Mline_Styles& styles);
+
 class Dxf_Annotations {
  public:
   Dxf_Annotations(MB_Drawing& drawing, Dxf_Builder& builder);
@@ -61,11 +81,15 @@ class Dxf_Annotations {
 
  private:
   void record(const Dxf_Record& r);
+  // Read on the first multiline, from the whole text.
+  const Dxf_Mline_Styles& mline_styles();
 
   MB_Drawing& drawing_;
   Dxf_Header header_;
   Dxf_Target target_;
   std::string section_;
+  const std::string* text_ = nullptr;
+  std::unique_ptr<Dxf_Mline_Styles> mline_styles_;
   bool discarding_ = false;
   std::map<std::string, size_t> converted_;
   // Blocks whose definition was read: a later one of the name is left out.

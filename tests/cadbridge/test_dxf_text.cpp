@@ -769,6 +769,62 @@ TEST(DxfLeader, LineWithArrowHeadAtItsFirstVertex) {
   EXPECT_EQ(load.loader.skipped().at("LEADER with fewer than two vertices"), 1u);
 }
 
+// A multiline of three vertices, its elements at 0, -3 and -6 along each
+// mitre, after the objects holding its style (read wherever they stand).
+std::string mline(const char* style, int flags) {
+  auto element = [](const char* along) { return std::string("74\n2\n41\n") + along + "\n41\n0\n75\n0\n"; };
+  std::string groups = std::string("0\nMLINE\n8\n0\n62\n3\n2\n") + style + "\n340\n8C\n40\n1\n70\n0\n71\n" +
+                       std::to_string(flags) + "\n72\n3\n73\n3\n10\n0\n20\n0\n30\n0\n";
+  const char* vertices[] = {"11\n0\n21\n0\n31\n0\n12\n1\n22\n0\n32\n0\n13\n0\n23\n1\n33\n0\n",
+                            "11\n40\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n13\n-0.6\n23\n0.8\n33\n0\n",
+                            "11\n40\n21\n30\n31\n0\n12\n0\n22\n1\n32\n0\n13\n-1\n23\n0\n33\n0\n"};
+  for (const char* v : vertices) groups += v + element("0") + element("-3") + element("-6");
+  return groups;
+}
+
+TEST(DxfMline, ElementsRunThroughTheirPointsInTheirStylesColours) {
+  const std::string objects =
+      "0\nSECTION\n2\nOBJECTS\n0\nMLINESTYLE\n5\n8C\n2\nWALL\n70\n274\n62\n256\n71\n3\n"
+      "49\n3\n62\n1\n6\nBYLAYER\n49\n0\n62\n2\n6\nBYLAYER\n49\n-3\n62\n256\n6\nBYLAYER\n0\nENDSEC\n";
+  const struct {
+    const char* name;
+    const char* style;
+    int flags;
+    int lines;  // caps and the mitre
+    int points;
+  } cases[] = {
+      {"open, capped and mitred", "WALL", 1, 3, 3},
+      {"caps left off", "WALL", 1 | 4 | 8, 1, 3},
+      {"closed", "WALL", 1 | 2, 3, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dxf_Load load;
+    load.text("0\nSECTION\n2\nENTITIES\n" + mline(c.style, c.flags) + "0\nENDSEC\n" + objects + "0\nEOF\n");
+    auto lines = all_of<MB_Polyline>(load, ID::ID_POLYLINE);
+    ASSERT_EQ(lines.size(), 3u);
+    const uint32_t colours[] = {dxf_aci_color(1), dxf_aci_color(2), dxf_aci_color(3)};
+    for (size_t e = 0; e < 3; ++e) {
+      ASSERT_EQ(lines[e]->count(), c.points);
+      EXPECT_EQ(uint32_t(lines[e]->general().color()), colours[e]) << e;
+      // Each vertex plus its mitre times the element's distance.
+      const double d = -3.0 * double(e);
+      EXPECT_NEAR(lines[e]->pline_pos()[0].point.y(), d, 1e-9);
+      EXPECT_NEAR(lines[e]->pline_pos()[1].point.x(), 40 - 0.6 * d, 1e-9);
+      EXPECT_NEAR(lines[e]->pline_pos()[1].point.y(), 0.8 * d, 1e-9);
+      EXPECT_NEAR(lines[e]->pline_pos()[2].point.x(), 40 - d, 1e-9);
+    }
+    EXPECT_EQ(load.counts()[ID::ID_LINE], c.lines);
+  }
+  // A style the file lacks: the elements in the multiline's colour, no caps.
+  Dxf_Load lacking;
+  lacking.text(dxf_entities(mline("GONE", 1)));
+  auto lines = all_of<MB_Polyline>(lacking, ID::ID_POLYLINE);
+  ASSERT_EQ(lines.size(), 3u);
+  for (MB_Polyline* l : lines) EXPECT_EQ(uint32_t(l->general().color()), dxf_aci_color(3));
+  EXPECT_EQ(lacking.counts()[ID::ID_LINE], 0);
+}
+
 TEST(DxfLeader, MultileaderLinesArrowsAndText) {
   Dxf_Load load;
   load.text(
