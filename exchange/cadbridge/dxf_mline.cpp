@@ -42,7 +42,8 @@ std::vector<Vertex> vertices_of(const Dxf_Record& r) {
     const double v = g.code >= 10 && g.code < 60 ? dxf_real(g.value) : 0.0;
     switch (g.code) {
       case 11:
-        if (out.size() >= size_t(MB_Polyline::kMaxCount)) return out;
+        // Room for the closing point of a closed multiline.
+        if (out.size() + 1 >= size_t(MB_Polyline::kMaxCount)) return out;
         out.push_back(Vertex{As_Pt(v, 0.0, 0.0), As_Pt(0.0, 1.0, 0.0), {}});
         break;
       case 21:
