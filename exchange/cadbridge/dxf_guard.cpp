@@ -20,7 +20,6 @@ constexpr int kPolyfaceMesh = 64;
 constexpr int kPolygonMeshVertex = 64;
 constexpr int kPolyfaceVertex = 128;
 constexpr size_t kMaxMeshItems = 65535;
-constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
 // Drawings of this version and later keep their text as UTF-8.
 constexpr std::string_view kFirstUtf8Version = "AC1021";
 
@@ -133,10 +132,6 @@ class Guard {
   }
 
   bool run() {
-    if (bytes_.compare(0, kBinarySentinel.size(), kBinarySentinel) == 0) {
-      problem("binary DXF is not read");
-      return false;
-    }
     Line_Reader reader(bytes_);
     std::string_view code_text, value;
     bool ended = false;
@@ -245,8 +240,7 @@ class Guard {
             }
           }
           break;
-        case Value_Kind::kText:
-          break;
+        case Value_Kind::kText: break;
       }
     }
     return true;
@@ -372,11 +366,8 @@ class Guard {
           if (p.code == 40) pending_light_[size_t(index)].start = d;
           if (p.code == 41) pending_light_[size_t(index)].end = d;
           break;
-        case 43:
-          parse_real(p.value, constant);
-          break;
-        default:
-          break;
+        case 43: parse_real(p.value, constant); break;
+        default: break;
       }
     }
     for (Dxf_Width& w : pending_light_) {
@@ -559,6 +550,14 @@ std::string dxf_upper(std::string s) {
 
 bool dxf_guard(const std::string& bytes, Dxf_Guarded& out) {
   out = Dxf_Guarded();
+  if (dxf_is_binary(bytes)) {
+    std::string text, problem;
+    const bool whole = dxf_binary_text(bytes, text, problem);
+    out.text.reserve(text.size() + 16);
+    const bool read = Guard(text, out).run();
+    if (!whole) out.problems.insert(out.problems.begin(), problem);
+    return read;
+  }
   out.text.reserve(bytes.size() + 16);
   return Guard(bytes, out).run();
 }

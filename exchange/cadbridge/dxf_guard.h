@@ -70,6 +70,12 @@ constexpr size_t kDxfMaxValue = 1000;
 // to case.
 std::string dxf_upper(std::string name);
 
-// False for a binary DXF or a file without one complete group; `out` holds
-// what could be kept otherwise.
+// False for a file without one complete group; `out` holds what could be
+// kept otherwise. A binary DXF is checked as its text form.
 bool dxf_guard(const std::string& bytes, Dxf_Guarded& out);
+
+// Whether the bytes open with the binary DXF's sentinel.
+bool dxf_is_binary(const std::string& bytes);
+// A binary DXF's groups in the text form. False, with the problem, when
+// part of the file could not be read; `text` then holds the groups before.
+bool dxf_binary_text(const std::string& bytes, std::string& text, std::string& problem);

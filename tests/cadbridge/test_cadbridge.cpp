@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -197,7 +198,7 @@ TEST(Cadbridge, MalformedFilesLoadWhatTheyCan) {
       {"vertex without polyline", dxf_entities("0\nVERTEX\n10\n0\n20\n0\n" + kLine), kCadbridgePartly, 1, 0},
       {"sound light polyline", dxf_entities("0\nLWPOLYLINE\n90\n2\n10\n0\n20\n0\n10\n1\n20\n1\n"), kCadbridgeLoaded, 0,
        1},
-      {"binary", std::string("AutoCAD Binary DXF\r\n\x1a", 21) + std::string(40, '\0'), -1, 0, 0},
+      {"binary cut in its first group", std::string("AutoCAD Binary DXF\r\n\x1a\0\x07", 23), -1, 0, 0},
       {"empty", "", -1, 0, 0},
       {"text only", "hello\nworld\n", -1, 0, 0},
   };
@@ -216,6 +217,84 @@ TEST(Cadbridge, MalformedFilesLoadWhatTheyCan) {
       EXPECT_DOUBLE_EQ(line->start().x(), 2.5);
       EXPECT_DOUBLE_EQ(line->start().y(), -0.5);
     }
+  }
+}
+
+// A binary DXF in the form of its version: group codes of two bytes, or of
+// one byte (255 leading a two-byte code) in R12; values by their code.
+class Binary_Dxf {
+ public:
+  explicit Binary_Dxf(bool one_byte_codes) : narrow_(one_byte_codes) {
+    bytes_.assign("AutoCAD Binary DXF\r\n\x1a\0", 22);
+  }
+  Binary_Dxf& text(int code, const std::string& value) {
+    put_code(code);
+    bytes_ += value;
+    bytes_ += '\0';
+    return *this;
+  }
+  Binary_Dxf& real(int code, double value) {
+    put_code(code);
+    unsigned char b[8];
+    std::memcpy(b, &value, 8);
+    bytes_.append(reinterpret_cast<const char*>(b), 8);
+    return *this;
+  }
+  Binary_Dxf& integer(int code, int value, size_t size) {
+    put_code(code);
+    for (size_t i = 0; i < size; ++i) bytes_ += char((unsigned(value) >> (8 * i)) & 0xFF);
+    return *this;
+  }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  void put_code(int code) {
+    if (narrow_ && code < 255) {
+      bytes_ += char(code);
+      return;
+    }
+    if (narrow_) bytes_ += char(0xFF);
+    bytes_ += char(code & 0xFF);
+    bytes_ += char(code >> 8);
+  }
+  bool narrow_;
+  std::string bytes_;
+};
+
+TEST(Cadbridge, BinaryFilesReadAsTheirTextForm) {
+  for (bool r12 : {false, true}) {
+    SCOPED_TRACE(r12 ? "one-byte codes" : "two-byte codes");
+    Binary_Dxf b(r12);
+    b.text(0, "SECTION").text(2, "ENTITIES");
+    b.text(0, "LINE").text(8, "0").integer(62, 1, 2).real(10, -1.25).real(20, 2.5).real(30, 0).real(11, 1e6);
+    b.real(21, 0.1).real(31, 0);
+    b.text(0, "LWPOLYLINE").text(8, "0").integer(90, 2, 4).integer(70, 1, 2).real(10, 0).real(20, 0).real(10, 3);
+    b.real(20, 4).integer(1071, 7, 4).text(0, "ENDSEC").text(0, "EOF");
+    Dxf_Load load;
+    load.text(b.bytes());
+    ASSERT_TRUE(load.ok);
+    EXPECT_EQ(load.result, kCadbridgeLoaded);
+    MB_Line* line = load.first<MB_Line>(ID::ID_LINE);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->start().x(), -1.25);
+    EXPECT_EQ(line->start().y(), 2.5);
+    EXPECT_EQ(line->end().x(), 1e6);
+    EXPECT_EQ(line->end().y(), 0.1);
+    EXPECT_EQ(uint32_t(line->general().color()), dxf_aci_color(1));
+    MB_Polyline* polyline = load.first<MB_Polyline>(ID::ID_POLYLINE);
+    ASSERT_NE(polyline, nullptr);
+    EXPECT_EQ(polyline->count(), 2);
+    EXPECT_TRUE(polyline->closed());
+    EXPECT_EQ(polyline->pline_pos()[1].point.y(), 4.0);
+
+    // Cut inside the polyline: the line before it loads, the log says where.
+    Dxf_Load cut;
+    cut.text(b.bytes().substr(0, b.bytes().find("LWPOLYLINE") + 20));
+    EXPECT_TRUE(cut.ok);
+    EXPECT_EQ(cut.result, kCadbridgePartly);
+    EXPECT_EQ(cut.counts()[ID::ID_LINE], 1);
+    EXPECT_NE(cut.loader.first_problem().find("binary DXF: the file ends within the value"), std::string::npos)
+        << cut.loader.first_problem();
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,42 +39,54 @@ void Write(const std::string& dir, const std::string& name, const Bytes& prefix,
 
 void FontSeeds() {
   // Every opcode, a subshape call and an arc or two.
-  const Bytes spec = {2,    0x14, 1,    0x8C, 3,   2,    4,   2,    8,    5,    0xFB, 9,
-                      3,    4,    0xFD, 0xFE, 0,   0,    10,  3,    0x21, 11,   1,    2,
-                      0,    4,    0x12, 12,   5,   3,    40,  13,   4,    4,    20, 0,
-                      0,    5,    6,    7,    0x41, 14,  8,    1,    2,    0x0F, 0};
+  const Bytes spec = {2, 0x14, 1,  0x8C, 3,    2,  4, 2, 8,    5,  0xFB, 9,  3, 4,    0xFD, 0xFE,
+                      0, 0,    10, 3,    0x21, 11, 1, 2, 0,    4,  0x12, 12, 5, 3,    40,   13,
+                      4, 4,    20, 0,    0,    5,  6, 7, 0x41, 14, 8,    1,  2, 0x0F, 0};
   const Bytes sub = {0x24, 0x40, 0};
   Bytes info = {10, 2, 2, 0};
-  Write("shx", "shapes", {}, shxtest::ShapesFont({{0, "FONT", info}, {0x41, "A", spec},
-                                                  {0x42, "B", {7, 0x41, 0x18, 0}}}));
+  Write("shx", "shapes", {},
+        shxtest::ShapesFont({{0, "FONT", info}, {0x41, "A", spec}, {0x42, "B", {7, 0x41, 0x18, 0}}}));
   Write("shx", "shapes_sub", {}, shxtest::ShapesFont({{0x30, "", sub}, {0x31, "X", {7, 0x30, 0}}}));
   Bytes ext_spec = {7, 0, 0xA1, 0xA2, 1, 1, 8, 8, 0x34, 0};
   Write("shx", "bigfont", {},
-        shxtest::BigFont({{0, "BIG", {8, 0, 2, 0, 0}}, {0xA1A1, "", spec}, {0xA1A2, "", sub},
-                          {0xFFFF, "", {}}, {0xA1A3, "", ext_spec}},
+        shxtest::BigFont({{0, "BIG", {8, 0, 2, 0, 0}},
+                          {0xA1A1, "", spec},
+                          {0xA1A2, "", sub},
+                          {0xFFFF, "", {}},
+                          {0xA1A3, "", ext_spec}},
                          {0xA1, 0xFE}));
   Write("shx", "unifont", {},
-        shxtest::Unifont("UNI", {10, 2, 2, 0, 0, 0},
-                         {{0x41, "A", spec}, {0x4E00, "", {7, 0x00, 0x41, 0x14, 0}}}));
+        shxtest::Unifont("UNI", {10, 2, 2, 0, 0, 0}, {{0x41, "A", spec}, {0x4E00, "", {7, 0x00, 0x41, 0x14, 0}}}));
 }
 
 // Shape-font source text of each kind.
 void ShpSeeds() {
   auto text = [](const char* name, const std::string& t) { Write("shp", name, {}, Bytes(t.begin(), t.end())); };
-  text("shapes", "*0,4,demo\n10,2,2,0\n*041,24,A\n2,014,1,08C,3,2,4,2,8,(5,-5),9,(3,4),(0,0),\n"
-                 "10,(3,-021),11,(1,2,0,4,012),12,(5,3,40),13,(4,4,20),(0,0),5,6,7,042,14,8,1,2,0\n"
-                 "*042,4,B\n7,041,018,0\n");
-  text("bigfont", "*BIGFONT 3,1,0A1,0FE\n*0,5,big\n8,0,2,0,0\n*0A1A1,4,\n024,040,7,0A1A2,0\n"
-                  "*0A1A2,10,\n7,(0,0A1A1,1,1,8,8),034,0\n");
+  text("shapes",
+       "*0,4,demo\n10,2,2,0\n*041,24,A\n2,014,1,08C,3,2,4,2,8,(5,-5),9,(3,4),(0,0),\n"
+       "10,(3,-021),11,(1,2,0,4,012),12,(5,3,40),13,(4,4,20),(0,0),5,6,7,042,14,8,1,2,0\n"
+       "*042,4,B\n7,041,018,0\n");
+  text("bigfont",
+       "*BIGFONT 3,1,0A1,0FE\n*0,5,big\n8,0,2,0,0\n*0A1A1,4,\n024,040,7,0A1A2,0\n"
+       "*0A1A2,10,\n7,(0,0A1A1,1,1,8,8),034,0\n");
   text("unifont", "*UNIFONT,6,uni\n10,2,2,0,0,0\n*00041,3,A\n014,7,04E00,0\n*04E00,2,\n024,0\n");
 }
 
 // Native outline records: a polygon of lines and a quadratic spline.
 void OutlineSeeds() {
   Bytes b;
-  auto u16 = [&](uint32_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
-  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
-  auto pt = [&](int x, int y) { u32(uint32_t(x) << 16); u32(uint32_t(y) << 16); };
+  auto u16 = [&](uint32_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+  };
+  auto u32 = [&](uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  };
+  auto pt = [&](int x, int y) {
+    u32(uint32_t(x) << 16);
+    u32(uint32_t(y) << 16);
+  };
   const size_t start = b.size();
   u32(0);
   u32(24);  // TT_POLYGON_TYPE
@@ -167,8 +180,8 @@ void TextSeeds() {
   int i = 0;
   for (const std::string* s : {&gbk, &utf8, &utf16}) {
     for (uint8_t mode : {0, 3 * i, 0x13, 0x2a, 0x55}) {
-      Write("text", "t" + std::to_string(i) + "_" + std::to_string(mode),
-            {mode, static_cast<uint8_t>(8 + i)}, Bytes(s->begin(), s->end()));
+      Write("text", "t" + std::to_string(i) + "_" + std::to_string(mode), {mode, static_cast<uint8_t>(8 + i)},
+            Bytes(s->begin(), s->end()));
     }
     ++i;
   }
@@ -232,6 +245,59 @@ void DxfSeeds() {
                    "1\n{\\fArial|b1|i0|c0|p34;\\S1/2;\\S3#4;\\S2^;} \\Lu\\l\\Oo\\o\\Kk\\k\\Pa\\Nb{\\Fromans.shx;c}"
                    "\\U+4E2D\\M+1B5B1\n" +
                        columns + "0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n2\n90\n3\n63\n1\n45\n1\n1\na\\Pb\\Pc\n" + xdata));
+  dxf("mline", Dxf("",
+                   "0\nMLINE\n8\n0\n2\nW\n340\n8C\n40\n1\n70\n0\n71\n3\n72\n3\n73\n2\n10\n0\n20\n0\n30\n0\n"
+                   "11\n0\n21\n0\n31\n0\n12\n1\n22\n0\n32\n0\n13\n0\n23\n1\n33\n0\n74\n2\n41\n0\n41\n0\n75\n0\n"
+                   "74\n1\n41\n-2\n75\n0\n11\n5\n21\n0\n31\n0\n12\n0\n22\n1\n32\n0\n13\n-1\n23\n0\n33\n0\n"
+                   "74\n1\n41\n0\n75\n0\n74\n1\n41\n-2\n75\n0\n11\n5\n21\n5\n31\n0\n",
+                   "0\nSECTION\n2\nOBJECTS\n0\nMLINESTYLE\n5\n8C\n2\nW\n70\n274\n62\n256\n71\n2\n49\n1\n62\n1\n6\n"
+                   "BYLAYER\n49\n-1\n62\n0\n6\nBYLAYER\n0\nENDSEC\n"));
+  // Binary drawings, with group codes of two bytes and of one byte (R12).
+  for (bool narrow : {false, true}) {
+    std::string b("AutoCAD Binary DXF\r\n\x1a\0", 22);
+    auto code = [&](int c) {
+      if (narrow && c < 255) {
+        b += char(c);
+        return;
+      }
+      if (narrow) b += char(0xFF);
+      b += char(c & 0xFF);
+      b += char(c >> 8);
+    };
+    auto text = [&](int c, const char* v) {
+      code(c);
+      b += v;
+      b += '\0';
+    };
+    auto real = [&](int c, double v) {
+      code(c);
+      char x[8];
+      std::memcpy(x, &v, 8);
+      b.append(x, 8);
+    };
+    auto int16 = [&](int c, int v) {
+      code(c);
+      b += char(v & 0xFF);
+      b += char((v >> 8) & 0xFF);
+    };
+    text(0, "SECTION");
+    text(2, "ENTITIES");
+    text(0, "LINE");
+    text(8, "0");
+    int16(62, 1);
+    real(10, 0.5);
+    real(20, -2);
+    real(11, 3);
+    real(21, 4);
+    code(310);
+    b += char(2);
+    b += "\x01\xFF";
+    code(290);
+    b += char(1);
+    text(0, "ENDSEC");
+    text(0, "EOF");
+    dxf(narrow ? "binary_r12" : "binary", b);
+  }
   for (const char* page : {"ANSI_950", "ANSI_932", "ANSI_949"}) {
     dxf((std::string("big_") + page).c_str(),
         Dxf(std::string("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\n") + page +

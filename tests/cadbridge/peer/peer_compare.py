@@ -96,10 +96,16 @@ def peer_render(path, png, width, height):
 
     with open(path, "rb") as f:
         data = f.read()
-    # The peer reads "\\U+XXXX" only with capital hex digits and fails on the
-    # whole file otherwise: its digits are raised first.
-    data = re.sub(rb"\\U\+([0-9a-fA-F]{4})", lambda m: b"\\U+" + m.group(1).upper(), data)
-    doc, _ = recover.read(io.BytesIO(data))
+    if data.startswith(b"AutoCAD Binary DXF"):
+        # The peer's recovering reader takes text only.
+        import ezdxf
+
+        doc = ezdxf.readfile(path)
+    else:
+        # The peer reads "\\U+XXXX" only with capital hex digits and fails on
+        # the whole file otherwise: its digits are raised first.
+        data = re.sub(rb"\\U\+([0-9a-fA-F]{4})", lambda m: b"\\U+" + m.group(1).upper(), data)
+        doc, _ = recover.read(io.BytesIO(data))
     msp = doc.modelspace()
     dpi = 100
     fig = plt.figure(figsize=(width / dpi, height / dpi), dpi=dpi)
