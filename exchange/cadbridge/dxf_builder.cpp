@@ -309,8 +309,14 @@ void Dxf_Builder::addXLine(const DL_XLineData& d) {
   if (!in_paper_space()) place(new MB_Xline(As_Pt(d.bx, d.by, d.bz), As_Pt(d.bx + d.dx, d.by + d.dy, d.bz + d.dz)));
 }
 
+// Angles a whole number of turns apart (0 to 360) give a whole circle.
 void Dxf_Builder::addArc(const DL_ArcData& d) {
   if (in_paper_space()) return;
+  const double turns = std::fabs(d.angle2 - d.angle1) / 360.0, whole = std::round(turns);
+  if (whole >= 1.0 && std::fabs(turns - whole) < 1e-12 * turns) {
+    place_planar(new MB_Circle(As_Pt(d.cx, d.cy, d.cz), d.radius));
+    return;
+  }
   place_planar(new MB_Arc(As_Pt(d.cx, d.cy, d.cz), d.radius, d.angle1 * kDxfDegree, d.angle2 * kDxfDegree));
 }
 

@@ -422,6 +422,29 @@ TEST(DxfEdges, BulgesFacesMeshesAndXlines) {
   expect_xy(m->get_point(1, 2), 1, 2);
 }
 
+// Angles a whole number of turns apart draw the whole circle, as drawing
+// programs show them; any other pair is an arc.
+TEST(DxfCurves, ArcsOfWholeTurnsAreCircles) {
+  const struct {
+    const char* start;
+    const char* end;
+    bool circle;
+  } cases[] = {{"0", "360", true},    {"-90", "270", true}, {"10", "730", true}, {"350", "10", false},
+               {"0", "359.9", false}, {"30", "30", false},  {"360", "0", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " to " + c.end);
+    Dxf_Load load;
+    load.text(dxf_entities(std::string("0\nARC\n8\n0\n10\n5\n20\n6\n40\n2\n50\n") + c.start + "\n51\n" + c.end + "\n"));
+    ASSERT_TRUE(load.ok);
+    const auto counts = load.counts();
+    ASSERT_EQ(counts.size(), 1u);
+    EXPECT_EQ(counts.begin()->first, c.circle ? ID::ID_CIRCLE : ID::ID_ARC);
+    auto* circle = static_cast<MB_Circle*>(load.drawing->object_list().head());
+    expect_xy(circle->center(), 5, 6);
+    EXPECT_EQ(circle->radius(), 2.0);
+  }
+}
+
 // Handles are optional in old files: a DIMSTYLE record's group 5 (its arrow
 // block there) keeps the style, and the load is whole.
 TEST(DxfHandles, OldDimensionStylesKeepTheirArrowName) {
