@@ -374,14 +374,17 @@ void Dxf_Builder::addPolyline(const DL_PolylineData& d) {
     polyline_skipped_ = true;
   }
   vertices_.clear();
+  vertex_flags_.clear();
 }
 
 void Dxf_Builder::addVertex(const DL_VertexData& d) {
   Dxf_Width width;
+  int flags = 0;
   if (polyline_light_) {
     if (light_widths_ && vertices_.size() < light_widths_->size()) width = (*light_widths_)[vertices_.size()];
   } else {
     if (vertex_index_ < guarded_.vertex_widths.size()) width = guarded_.vertex_widths[vertex_index_];
+    if (vertex_index_ < guarded_.vertex_flags.size()) flags = guarded_.vertex_flags[vertex_index_];
     ++vertex_index_;
   }
   if (!polyline_open_ || polyline_skipped_) return;
@@ -391,12 +394,22 @@ void Dxf_Builder::addVertex(const DL_VertexData& d) {
   pos.start_width = width.start;
   pos.end_width = width.end;
   vertices_.push_back(pos);
+  vertex_flags_.push_back(flags);
 }
 
 void Dxf_Builder::finish_polyline() {
   if (!polyline_open_) return;
   polyline_open_ = false;
   if (polyline_skipped_) return;
+  // A spline-fit polyline draws the curve fitted, not the frame it was
+  // fitted to (both are written, in either order).
+  if (std::any_of(vertex_flags_.begin(), vertex_flags_.end(), [](int f) { return f & kDxfVertexSplineFit; })) {
+    size_t kept = 0;
+    for (size_t i = 0; i < vertices_.size(); ++i) {
+      if (!(vertex_flags_[i] & kDxfVertexSplineFrame)) vertices_[kept++] = vertices_[i];
+    }
+    vertices_.resize(kept);
+  }
   if (vertices_.size() > MB_Polyline::kMaxCount) {
     problems_.push_back("a polyline of " + std::to_string(vertices_.size()) + " vertices keeps its first " +
                         std::to_string(MB_Polyline::kMaxCount));

@@ -164,6 +164,7 @@ class Dxf_Builder : public DL_CreationAdapter {
   DL_Attributes polyline_attributes_;
   Dxf_Ocs polyline_plane_;
   std::vector<MB_Pline_Pos> vertices_;
+  std::vector<int> vertex_flags_;  // of each of vertices_
   size_t light_index_ = 0;
   size_t polyline_index_ = 0;
   size_t hatch_index_ = 0;

@@ -442,6 +442,7 @@ class Guard {
       if (!((flags & 128) && !(flags & 64))) {
         out_.vertex_widths.push_back(
             Dxf_Width{real_of(40, polyline_default_.start), real_of(41, polyline_default_.end)});
+        out_.vertex_flags.push_back(int(flags));
       }
     } else if (type != "SEQEND") {
       in_polyline_ = false;

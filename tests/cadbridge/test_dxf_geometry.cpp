@@ -1,6 +1,7 @@
 // Geometry as writers author it: object coordinate systems, block contents
 // that take their insert's layer and colour, insert arrays, hatch pens,
-// bulge arcs, face edges, meshes and construction lines.
+// bulge arcs, face edges, meshes and construction lines, arcs of whole turns
+// and spline-fit polylines.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -442,6 +443,42 @@ TEST(DxfCurves, ArcsOfWholeTurnsAreCircles) {
     auto* circle = static_cast<MB_Circle*>(load.drawing->object_list().head());
     expect_xy(circle->center(), 5, 6);
     EXPECT_EQ(circle->radius(), 2.0);
+  }
+}
+
+// A spline-fit polyline holds the points of its fitted curve (flag 8) and the
+// frame they were fitted to (flag 16): only the curve is drawn, whichever
+// comes first. Without fitted points, and in a curve-fit polyline, every
+// vertex is drawn.
+TEST(DxfCurves, SplineFitPolylinesDrawTheCurveNotTheFrame) {
+  const auto vertices = [](std::initializer_list<std::pair<int, int>> xs_flags) {
+    std::string out;
+    for (const auto& [x, flags] : xs_flags)
+      out += "0\nVERTEX\n8\n0\n10\n" + std::to_string(x) + "\n20\n0\n70\n" + std::to_string(flags) + "\n";
+    return out;
+  };
+  const std::string curve = vertices({{0, 8}, {1, 8}, {2, 8}, {3, 8}}), frame = vertices({{10, 16}, {20, 16}});
+  const struct {
+    const char* what;
+    int flags;
+    std::string body;
+    std::vector<double> xs;
+  } cases[] = {
+      {"curve, then frame", 4, curve + frame, {0, 1, 2, 3}},
+      {"frame, then curve", 5, frame + curve, {0, 1, 2, 3}},
+      {"frame alone", 4, frame, {10, 20}},
+      {"curve fit", 2, vertices({{0, 0}, {5, 1}, {10, 0}}), {0, 5, 10}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(dxf_entities("0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n70\n" + std::to_string(c.flags) + "\n" + c.body +
+                           "0\nSEQEND\n"));
+    ASSERT_TRUE(load.ok);
+    auto* pl = load.first<MB_Polyline>(ID::ID_POLYLINE);
+    ASSERT_NE(pl, nullptr);
+    ASSERT_EQ(size_t(pl->count()), c.xs.size());
+    for (size_t i = 0; i < c.xs.size(); ++i) EXPECT_EQ(pl->pline_pos()[i].point.x(), c.xs[i]) << i;
   }
 }
 
