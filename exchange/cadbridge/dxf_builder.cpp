@@ -166,7 +166,8 @@ void Dxf_Builder::place(MB_Drawable* entity, const DL_Attributes* from) {
     g.color(int32_t(dxf_aci_color(aci)));
   }
   g.display_color(g.color());
-  g.line_type(line_types_.resolve(own.getLinetype(), layer));
+  line_types_.entity_scale(entity, own.getLinetypeScale());
+  g.line_type(line_types_.scaled(line_types_.resolve(own.getLinetype(), layer), entity));
   if (block_) remember_inherited(*entity, own);
   if (block_) {
     block_->object_list().add_tail(entity);

@@ -106,6 +106,8 @@ class Dxf_Builder : public DL_CreationAdapter {
   // its insert (Dxf_Inherit_Flag bits); objects that take nothing are not
   // listed.
   const std::unordered_map<const MB_Object*, uint8_t>& inherited() const { return inherited_; }
+  // The file's line types and the entities' own line type scales.
+  Dxf_Line_Types& line_types() { return line_types_; }
 
  private:
   void skip(const char* kind) { ++skipped_[kind]; }

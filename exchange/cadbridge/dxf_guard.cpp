@@ -462,6 +462,10 @@ class Guard {
         ++odd;
         continue;
       }
+      // dxflib takes any group 9 for the name of a header variable, and
+      // what follows it for that variable's value: outside the header (the
+      // text of a complex line type's element) it is left out.
+      if (p.code == 9 && type != "SECTION") continue;
       if (p.code == 1 && version_next_) {
         // Text groups keep their blanks; the version is the word itself.
         const size_t start = std::min(p.value.find_first_not_of(" \t"), p.value.size());
