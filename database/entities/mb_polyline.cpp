@@ -160,8 +160,12 @@ void MB_Polyline::deal_with_ptlists(Outlines& outlines) {
     As_Pt* x = &outlines.pts[outlines.starts[i]];
     As_Pt* y = &outlines.pts[outlines.starts[i + 1]];
     if (same_point(x[1], x[2], resabs) || same_point(y[0], y[3], resabs)) continue;
+    // A width that steps at the vertex (the head of an arrow drawn on from
+    // its shaft) leaves both ends square: a mitre would cut into the wider.
+    const double ending = (x[1] - x[2]).len(), starting = (y[0] - y[3]).len();
+    if (std::fabs(ending - starting) > resabs) continue;
     const As_Pt vertex = x[1] + (x[2] - x[1]) * 0.5;
-    const double reach = kMitreLimit * std::max((x[1] - x[2]).len(), (y[0] - y[3]).len()) / 2.0;
+    const double reach = kMitreLimit * std::max(ending, starting) / 2.0;
     As_Pt meet;
     const As_Uvec xr = normalise(x[1] - x[0]), yr = normalise(y[1] - y[0]);
     if (!antiparallel(yr, xr, resnor) && api_mb_lines_intersection(x[0], xr, y[0], yr, meet) &&

@@ -166,7 +166,8 @@ void Dxf_Builder::place(MB_Drawable* entity, const DL_Attributes* from) {
     g.color(int32_t(dxf_aci_color(aci)));
   }
   g.display_color(g.color());
-  g.line_type(line_types_.resolve(own.getLinetype(), layer));
+  line_types_.entity_scale(entity, own.getLinetypeScale());
+  g.line_type(line_types_.scaled(line_types_.resolve(own.getLinetype(), layer), entity));
   if (block_) remember_inherited(*entity, own);
   if (block_) {
     block_->object_list().add_tail(entity);
@@ -309,8 +310,14 @@ void Dxf_Builder::addXLine(const DL_XLineData& d) {
   if (!in_paper_space()) place(new MB_Xline(As_Pt(d.bx, d.by, d.bz), As_Pt(d.bx + d.dx, d.by + d.dy, d.bz + d.dz)));
 }
 
+// Angles a whole number of turns apart (0 to 360) give a whole circle.
 void Dxf_Builder::addArc(const DL_ArcData& d) {
   if (in_paper_space()) return;
+  const double turns = std::fabs(d.angle2 - d.angle1) / 360.0, whole = std::round(turns);
+  if (whole >= 1.0 && std::fabs(turns - whole) < 1e-12 * turns) {
+    place_planar(new MB_Circle(As_Pt(d.cx, d.cy, d.cz), d.radius));
+    return;
+  }
   place_planar(new MB_Arc(As_Pt(d.cx, d.cy, d.cz), d.radius, d.angle1 * kDxfDegree, d.angle2 * kDxfDegree));
 }
 
@@ -368,14 +375,17 @@ void Dxf_Builder::addPolyline(const DL_PolylineData& d) {
     polyline_skipped_ = true;
   }
   vertices_.clear();
+  vertex_flags_.clear();
 }
 
 void Dxf_Builder::addVertex(const DL_VertexData& d) {
   Dxf_Width width;
+  int flags = 0;
   if (polyline_light_) {
     if (light_widths_ && vertices_.size() < light_widths_->size()) width = (*light_widths_)[vertices_.size()];
   } else {
     if (vertex_index_ < guarded_.vertex_widths.size()) width = guarded_.vertex_widths[vertex_index_];
+    if (vertex_index_ < guarded_.vertex_flags.size()) flags = guarded_.vertex_flags[vertex_index_];
     ++vertex_index_;
   }
   if (!polyline_open_ || polyline_skipped_) return;
@@ -385,12 +395,22 @@ void Dxf_Builder::addVertex(const DL_VertexData& d) {
   pos.start_width = width.start;
   pos.end_width = width.end;
   vertices_.push_back(pos);
+  vertex_flags_.push_back(flags);
 }
 
 void Dxf_Builder::finish_polyline() {
   if (!polyline_open_) return;
   polyline_open_ = false;
   if (polyline_skipped_) return;
+  // A spline-fit polyline draws the curve fitted, not the frame it was
+  // fitted to (both are written, in either order).
+  if (std::any_of(vertex_flags_.begin(), vertex_flags_.end(), [](int f) { return f & kDxfVertexSplineFit; })) {
+    size_t kept = 0;
+    for (size_t i = 0; i < vertices_.size(); ++i) {
+      if (!(vertex_flags_[i] & kDxfVertexSplineFrame)) vertices_[kept++] = vertices_[i];
+    }
+    vertices_.resize(kept);
+  }
   if (vertices_.size() > MB_Polyline::kMaxCount) {
     problems_.push_back("a polyline of " + std::to_string(vertices_.size()) + " vertices keeps its first " +
                         std::to_string(MB_Polyline::kMaxCount));

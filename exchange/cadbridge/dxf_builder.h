@@ -106,6 +106,8 @@ class Dxf_Builder : public DL_CreationAdapter {
   // its insert (Dxf_Inherit_Flag bits); objects that take nothing are not
   // listed.
   const std::unordered_map<const MB_Object*, uint8_t>& inherited() const { return inherited_; }
+  // The file's line types and the entities' own line type scales.
+  Dxf_Line_Types& line_types() { return line_types_; }
 
  private:
   void skip(const char* kind) { ++skipped_[kind]; }
@@ -164,6 +166,7 @@ class Dxf_Builder : public DL_CreationAdapter {
   DL_Attributes polyline_attributes_;
   Dxf_Ocs polyline_plane_;
   std::vector<MB_Pline_Pos> vertices_;
+  std::vector<int> vertex_flags_;  // of each of vertices_
   size_t light_index_ = 0;
   size_t polyline_index_ = 0;
   size_t hatch_index_ = 0;

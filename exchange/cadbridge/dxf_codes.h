@@ -9,6 +9,11 @@ constexpr double kDxfDegree = qm_pi / 180.0;
 // insert that shows the block, and the colour of the entity's layer.
 constexpr int kDxfByBlock = 0;
 constexpr int kDxfByLayer = 256;
+// Vertex flags (group 70) of a spline-fit polyline: the points of the curve
+// the writer fitted, and the frame they were fitted to, which drawing
+// programs do not draw.
+constexpr int kDxfVertexSplineFit = 8;
+constexpr int kDxfVertexSplineFrame = 16;
 // The layer of definition points, named in any case.
 constexpr const char* kDxfDefinitionPointLayer = "Defpoints";
 

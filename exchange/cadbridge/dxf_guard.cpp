@@ -433,6 +433,7 @@ class Guard {
       if (!((flags & 128) && !(flags & 64))) {
         out_.vertex_widths.push_back(
             Dxf_Width{real_of(40, polyline_default_.start), real_of(41, polyline_default_.end)});
+        out_.vertex_flags.push_back(int(flags));
       }
     } else if (type != "SEQEND") {
       in_polyline_ = false;
@@ -452,6 +453,10 @@ class Guard {
         ++odd;
         continue;
       }
+      // dxflib takes any group 9 for the name of a header variable, and
+      // what follows it for that variable's value: outside the header (the
+      // text of a complex line type's element) it is left out.
+      if (p.code == 9 && type != "SECTION") continue;
       if (p.code == 1 && version_next_) {
         // Text groups keep their blanks; the version is the word itself.
         const size_t start = std::min(p.value.find_first_not_of(" \t"), p.value.size());

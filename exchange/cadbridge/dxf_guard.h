@@ -46,6 +46,8 @@ struct Dxf_Guarded {
   // polyline's defaults when it gives none.
   std::vector<std::vector<Dxf_Width>> light_widths;
   std::vector<Dxf_Width> vertex_widths;
+  // Per vertex record of vertex_widths, its flags (group 70).
+  std::vector<int> vertex_flags;
   // Per polyline record handed on, in file order: light (true) or classic.
   std::vector<bool> polyline_light;
   // Per HATCH record handed on, in file order (dxflib is handed the record

@@ -333,6 +333,7 @@ class Hatch_Reader {
     std::vector<double> knots;
     std::vector<DL_ControlPointData> control;
     std::vector<As_Pt> fit;
+    As_Pt start, end;  // tangents at the fit points' ends
     for (; !c_.done(); c_.skip()) {
       const int code = c_.code();
       if (code == 94) {
@@ -351,6 +352,10 @@ class Hatch_Reader {
         fit.emplace_back(c_.real(), 0.0, 0.0);
       } else if (code == 21 && !fit.empty()) {
         fit.back().y() = c_.real();
+      } else if (code == 12 || code == 13) {
+        (code == 12 ? start : end).x() = c_.real();
+      } else if (code == 22 || code == 23) {
+        (code == 22 ? start : end).y() = c_.real();
       } else if (code == 97) {
         // The fit point count of the spline, or the path's source objects
         // when 330 groups follow.
@@ -363,12 +368,9 @@ class Hatch_Reader {
         return;
       }
     }
-    add_spline(ring, control, knots, degree, fit);
-  }
-
-  void add_spline(std::vector<As_Pt>& ring, const std::vector<DL_ControlPointData>& control,
-                  const std::vector<double>& knots, unsigned degree, const std::vector<As_Pt>& fit) {
-    const std::vector<As_Pt> pts = control.size() >= 2 ? dxf_spline_points(control, knots, degree) : fit;
+    // Without control points the edge is the curve through its fit points.
+    const std::vector<As_Pt> pts =
+        control.size() >= 2 ? dxf_spline_points(control, knots, degree) : dxf_fit_spline_points(fit, start, end);
     for (const As_Pt& p : pts) add(ring, p);
   }
 

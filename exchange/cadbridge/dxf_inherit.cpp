@@ -5,6 +5,7 @@
 #include "database/entities/mb_insert.h"
 #include "database/mb_drawing.h"
 #include "database/mb_layer.h"
+#include "exchange/cadbridge/dxf_linetype.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ Dxf_Inherit::Given Dxf_Inherit::given_by(const MB_Drawable& insert, const Given*
   return given;
 }
 
-Dxf_Inherit::Look Dxf_Inherit::resolved(const MB_Drawable& o, uint8_t f, const Given& given) const {
+Dxf_Inherit::Look Dxf_Inherit::resolved(const MB_Drawable& o, const MB_Object* as_read, uint8_t f,
+                                        const Given& given) const {
   const MB_General& g = o.general();
   Look look{g.layer(), g.color(), g.line_type(), o.flag()};
   if ((f & kDxfOnLayerZero) && given.layer) {
@@ -58,19 +60,20 @@ Dxf_Inherit::Look Dxf_Inherit::resolved(const MB_Drawable& o, uint8_t f, const G
   if ((f & kDxfColorByLayer) && look.layer) look.color = int32_t(look.layer->color());
   if (f & kDxfLineTypeByBlock) look.line_type = given.line_type;
   if ((f & kDxfLineTypeByLayer) && look.layer) look.line_type = look.layer->line_type();
+  if (line_types_ && look.line_type != g.line_type()) look.line_type = line_types_->scaled(look.line_type, as_read);
   return look;
 }
 
 bool Dxf_Inherit::changes(const MB_Drawable& o, uint8_t f, const Given& given) const {
   if (!f) return false;
-  const Look look = resolved(o, f, given);
+  const Look look = resolved(o, &o, f, given);
   const MB_General& g = o.general();
   return look.layer != g.layer() || look.color != g.color() || look.line_type != g.line_type() || look.flag != o.flag();
 }
 
-void Dxf_Inherit::apply(MB_Drawable& o, uint8_t f, const Given& given) const {
+void Dxf_Inherit::apply(MB_Drawable& o, const MB_Object* as_read, uint8_t f, const Given& given) const {
   if (!f) return;
-  const Look look = resolved(o, f, given);
+  const Look look = resolved(o, as_read, f, given);
   MB_General& g = o.general();
   if (look.layer != g.layer()) g.layer(look.layer);
   g.color(look.color);
@@ -119,7 +122,7 @@ MB_Block* Dxf_Inherit::copy_for(MB_Block* block, const Given& given, int depth) 
     if (made->is_drawable()) {
       MB_Drawable& d = *static_cast<MB_Drawable*>(made);
       d.flag(static_cast<MB_Drawable*>(o)->flag());
-      apply(d, f, given);
+      apply(d, o, f, given);
       if (MB_Insert* inner = mb_to_insert(made)) {
         const Given passed = given_by(*static_cast<MB_Drawable*>(o), &given);
         inner->block(copy_for(inner->block(), passed, depth + 1));

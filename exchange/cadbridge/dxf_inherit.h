@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+class Dxf_Line_Types;
 class MB_Block;
 class MB_Drawable;
 class MB_Drawing;
@@ -37,8 +38,11 @@ class Dxf_Inherit {
  public:
   // `flags` gives, for each object placed in a block and each insert, how it
   // takes from its insert; objects not in it take nothing.
-  Dxf_Inherit(MB_Drawing& drawing, const std::unordered_map<const MB_Object*, uint8_t>& flags)
-      : drawing_(drawing), flags_(flags) {}
+  // A line type taken is drawn at the taking object's own scale, as
+  // `line_types` (when given) has it.
+  Dxf_Inherit(MB_Drawing& drawing, const std::unordered_map<const MB_Object*, uint8_t>& flags,
+              Dxf_Line_Types* line_types = nullptr)
+      : drawing_(drawing), flags_(flags), line_types_(line_types) {}
 
   // Binds every insert of the drawing and of its blocks to the block (or
   // copy) that draws what it gives.
@@ -69,7 +73,9 @@ class Dxf_Inherit {
   };
 
   uint8_t flags_of(const MB_Object* o) const;
-  Look resolved(const MB_Drawable& object, uint8_t flags, const Given& given) const;
+  // `object` as read from the file; `as_read` the same, or the object it
+  // is a copy of.
+  Look resolved(const MB_Drawable& object, const MB_Object* as_read, uint8_t flags, const Given& given) const;
   bool takes(MB_Block* block);
   // What the insert gives its block's objects, itself inside a block given
   // `outer` (null at the top).
@@ -78,11 +84,12 @@ class Dxf_Inherit {
   // or visibility.
   bool changes(const MB_Drawable& object, uint8_t flags, const Given& given) const;
   // Resolves the object's layer, colour and line type from what is given.
-  void apply(MB_Drawable& object, uint8_t flags, const Given& given) const;
+  void apply(MB_Drawable& object, const MB_Object* as_read, uint8_t flags, const Given& given) const;
   MB_Block* copy_for(MB_Block* block, const Given& given, int depth);
 
   MB_Drawing& drawing_;
   const std::unordered_map<const MB_Object*, uint8_t>& flags_;
+  Dxf_Line_Types* line_types_;
   std::unordered_map<const MB_Block*, bool> takes_;
   std::map<std::pair<const MB_Block*, Given>, MB_Block*> copies_;
   size_t objects_ = 0;

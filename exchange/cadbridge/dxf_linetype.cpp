@@ -46,3 +46,25 @@ MB_Line_Type* Dxf_Line_Types::resolve(const std::string& name, const MB_Layer* l
   auto it = by_name_.find(key);
   return it == by_name_.end() ? nullptr : it->second;
 }
+
+void Dxf_Line_Types::entity_scale(const MB_Object* entity, double factor) {
+  if (std::isfinite(factor) && factor > 0.0 && factor != 1.0) {
+    entity_scales_[entity] = factor;
+  } else {
+    entity_scales_.erase(entity);
+  }
+}
+
+MB_Line_Type* Dxf_Line_Types::scaled(MB_Line_Type* type, const MB_Object* entity) {
+  auto factor = entity_scales_.find(entity);
+  if (!type || factor == entity_scales_.end()) return type;
+  const auto key = std::make_pair(static_cast<const MB_Line_Type*>(type), factor->second);
+  auto it = scaled_.find(key);
+  if (it != scaled_.end()) return it->second;
+  MB_Line_Type* copy = new MB_Line_Type(*type);
+  copy->index(uint16_t(by_name_.size() + scaled_.size()));
+  copy->scale(type->scale() * factor->second);
+  drawing_.line_type_list().add_tail(copy);
+  scaled_.emplace(key, copy);
+  return copy;
+}

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "geometry/curves/spline_fit.h"
+
 namespace {
 
 // Points a spline given by control points is sampled at, per control point,
@@ -54,4 +56,25 @@ std::vector<As_Pt> dxf_spline_points(const std::vector<DL_ControlPointData>& con
     for (const DL_ControlPointData& c : control) points.emplace_back(c.x, c.y, c.z);
   }
   return points;
+}
+
+std::vector<As_Pt> dxf_fit_spline_points(const std::vector<As_Pt>& fit, const As_Pt& start_tangent,
+                                         const As_Pt& end_tangent) {
+  double st[3] = {start_tangent.x(), start_tangent.y(), start_tangent.z()};
+  double et[3] = {end_tangent.x(), end_tangent.y(), end_tangent.z()};
+  Generate_Spline gen(3, int(fit.size()), 1e-9, st, et, 0, 1.0);
+  if (fit.size() < 2 || gen.count != int(fit.size())) return fit;
+  for (size_t i = 0; i < fit.size(); ++i) {
+    gen.fit_points[i][0] = fit[i].x();
+    gen.fit_points[i][1] = fit[i].y();
+    gen.fit_points[i][2] = fit[i].z();
+  }
+  gen.generate();
+  if (gen.control_count < 2 || !gen.control_points || !gen.knots) return fit;
+  std::vector<DL_ControlPointData> control;
+  for (int i = 0; i < gen.control_count; ++i) {
+    control.emplace_back(gen.control_points[i][0], gen.control_points[i][1], gen.control_points[i][2], 1.0);
+  }
+  const std::vector<double> knots(gen.knots, gen.knots + gen.knot_count);
+  return dxf_spline_points(control, knots, 3);
 }

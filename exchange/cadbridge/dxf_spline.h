@@ -1,5 +1,6 @@
-// Points along a DXF spline given by its control points and knots, for the
-// kernel's entities that pass through points (splines, hatch boundaries).
+// Points along a DXF spline given by its control points and knots, or by fit
+// points alone, for the kernel's entities that pass through points (splines,
+// hatch boundaries).
 #pragma once
 
 #include <dxflib/dl_entities.h>
@@ -17,3 +18,9 @@ constexpr unsigned kDxfMaxSplineDegree = 25;
 // range, no span) the control points themselves are returned.
 std::vector<As_Pt> dxf_spline_points(const std::vector<DL_ControlPointData>& control, const std::vector<double>& knots,
                                      unsigned degree);
+
+// The cubic through the fit points (chord-length parameters; a zero tangent
+// leaves its end free), sampled as dxf_spline_points samples its control
+// points. The fit points themselves when the fit fails.
+std::vector<As_Pt> dxf_fit_spline_points(const std::vector<As_Pt>& fit, const As_Pt& start_tangent,
+                                         const As_Pt& end_tangent);

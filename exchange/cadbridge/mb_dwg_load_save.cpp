@@ -121,7 +121,7 @@ int MB_Dwg_Load_Save::open(MB_Drawing& drawing, const char* path) {
     builder.finish();
     annotations.read(guarded.text);
   }
-  Dxf_Inherit inherit(drawing, builder.inherited());
+  Dxf_Inherit inherit(drawing, builder.inherited(), &builder.line_types());
   inherit.run();
   for (const std::string& p : inherit.problems()) log_line(path, p);
   // The builder counts what annotations place through it.

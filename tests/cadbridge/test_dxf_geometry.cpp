@@ -1,6 +1,7 @@
 // Geometry as writers author it: object coordinate systems, block contents
 // that take their insert's layer and colour, insert arrays, hatch pens,
-// bulge arcs, face edges, meshes and construction lines.
+// bulge arcs, face edges, meshes and construction lines, arcs of whole turns
+// and spline-fit polylines.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -420,6 +421,65 @@ TEST(DxfEdges, BulgesFacesMeshesAndXlines) {
   EXPECT_EQ(m->m_count(), 2);
   EXPECT_EQ(m->n_count(), 3);
   expect_xy(m->get_point(1, 2), 1, 2);
+}
+
+// Angles a whole number of turns apart draw the whole circle, as drawing
+// programs show them; any other pair is an arc.
+TEST(DxfCurves, ArcsOfWholeTurnsAreCircles) {
+  const struct {
+    const char* start;
+    const char* end;
+    bool circle;
+  } cases[] = {{"0", "360", true},    {"-90", "270", true}, {"10", "730", true}, {"350", "10", false},
+               {"0", "359.9", false}, {"30", "30", false},  {"360", "0", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " to " + c.end);
+    Dxf_Load load;
+    load.text(dxf_entities(std::string("0\nARC\n8\n0\n10\n5\n20\n6\n40\n2\n50\n") + c.start + "\n51\n" + c.end + "\n"));
+    ASSERT_TRUE(load.ok);
+    const auto counts = load.counts();
+    ASSERT_EQ(counts.size(), 1u);
+    EXPECT_EQ(counts.begin()->first, c.circle ? ID::ID_CIRCLE : ID::ID_ARC);
+    auto* circle = static_cast<MB_Circle*>(load.drawing->object_list().head());
+    expect_xy(circle->center(), 5, 6);
+    EXPECT_EQ(circle->radius(), 2.0);
+  }
+}
+
+// A spline-fit polyline holds the points of its fitted curve (flag 8) and the
+// frame they were fitted to (flag 16): only the curve is drawn, whichever
+// comes first. Without fitted points, and in a curve-fit polyline, every
+// vertex is drawn.
+TEST(DxfCurves, SplineFitPolylinesDrawTheCurveNotTheFrame) {
+  const auto vertices = [](std::initializer_list<std::pair<int, int>> xs_flags) {
+    std::string out;
+    for (const auto& [x, flags] : xs_flags)
+      out += "0\nVERTEX\n8\n0\n10\n" + std::to_string(x) + "\n20\n0\n70\n" + std::to_string(flags) + "\n";
+    return out;
+  };
+  const std::string curve = vertices({{0, 8}, {1, 8}, {2, 8}, {3, 8}}), frame = vertices({{10, 16}, {20, 16}});
+  const struct {
+    const char* what;
+    int flags;
+    std::string body;
+    std::vector<double> xs;
+  } cases[] = {
+      {"curve, then frame", 4, curve + frame, {0, 1, 2, 3}},
+      {"frame, then curve", 5, frame + curve, {0, 1, 2, 3}},
+      {"frame alone", 4, frame, {10, 20}},
+      {"curve fit", 2, vertices({{0, 0}, {5, 1}, {10, 0}}), {0, 5, 10}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(dxf_entities("0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n70\n" + std::to_string(c.flags) + "\n" + c.body +
+                           "0\nSEQEND\n"));
+    ASSERT_TRUE(load.ok);
+    auto* pl = load.first<MB_Polyline>(ID::ID_POLYLINE);
+    ASSERT_NE(pl, nullptr);
+    ASSERT_EQ(size_t(pl->count()), c.xs.size());
+    for (size_t i = 0; i < c.xs.size(); ++i) EXPECT_EQ(pl->pline_pos()[i].point.x(), c.xs[i]) << i;
+  }
 }
 
 // Handles are optional in old files: a DIMSTYLE record's group 5 (its arrow

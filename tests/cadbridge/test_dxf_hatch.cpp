@@ -84,6 +84,40 @@ TEST(DxfHatch, EveryBoundaryKindMakesAClosedRing) {
   }
 }
 
+// A spline edge of fit points alone (no control points) is the smooth curve
+// through them, leaving each end along its tangent, not the polygon of the
+// fit points.
+TEST(DxfHatch, SplineEdgesOfFitPointsAreCurves) {
+  Dxf_Load load;
+  load.text(dxf_entities(hatch(true, 1,
+                               "92\n1\n93\n2\n72\n4\n94\n3\n73\n0\n74\n0\n95\n0\n96\n0\n97\n3\n"
+                               "11\n0\n21\n0\n11\n5\n21\n5\n11\n10\n21\n0\n12\n0\n22\n1\n13\n0\n23\n-1\n"
+                               "72\n1\n10\n10\n20\n0\n11\n0\n21\n0\n97\n0\n")));
+  ASSERT_TRUE(load.ok);
+  MB_Solid* solid = load.first<MB_Solid>(ID::ID_SOLID);
+  ASSERT_NE(solid, nullptr);
+  const As_Pt* p = solid->points();
+  const int n = solid->count();
+  ASSERT_GT(n, 8);
+  bool through_top = false;
+  int near_ends = 0;
+  for (int i = 0; i < n; ++i) {
+    through_top = through_top || (std::fabs(p[i].x() - 5) < 1e-6 && std::fabs(p[i].y() - 5) < 1e-6);
+    // Upright at both ends: points close to either end lie well above the
+    // polygon's 45-degree sides.
+    if (p[i].y() > 0.5 && (p[i].x() < 2 || p[i].x() > 8)) {
+      ++near_ends;
+      EXPECT_GT(p[i].y(), std::min(p[i].x(), 10 - p[i].x()) + 0.5) << i;
+    }
+  }
+  EXPECT_TRUE(through_top);
+  EXPECT_GE(near_ends, 2);
+  const auto box = bounds(p, n);
+  EXPECT_NEAR(box[0], 0.0, 1e-9);
+  EXPECT_NEAR(box[2], 10.0, 1e-9);
+  EXPECT_NEAR(box[3], 5.0, 1e-6);
+}
+
 // Islands: a square in a square in a square, drawn by each hatch style.
 TEST(DxfHatch, IslandsFollowTheHatchStyle) {
   const std::string paths = square(0, 30) + square(0, 20) + square(0, 10);

@@ -129,6 +129,22 @@ TEST(Polyline, MitreJoinsWideSegments) {
     for (int k = 0; k < 5; ++k) EXPECT_LT((b->get_point(set, k) - As_Pt(-1, -1, 0)).len(), 1.5);
   }
 
+  // Widths that step at a vertex leave both ends square: an arrow's head
+  // keeps its full base on the end of its shaft, turned or straight on.
+  for (const double turn_y : {0.0, 4.0}) {
+    SCOPED_TRACE(turn_y);
+    MB_Polyline arrow = make({{0, 0, 0, 0.5, 0.5}, {15, 0, 0, 4, 0}, {23, turn_y}});
+    arrow.build_draw();
+    auto* a = dynamic_cast<MB_Draw_Lines_Sets*>(arrow.draw_node());
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->ptset_count(), 2u);
+    expect_pt(a->get_point(0, 1), 15, -0.25);
+    expect_pt(a->get_point(0, 2), 15, 0.25);
+    const As_Vec across = a->get_point(1, 0) - a->get_point(1, 3);
+    EXPECT_NEAR(across.len(), 4.0, 1e-9);
+    expect_pt(a->get_point(1, 0) + across * -0.5, 15, 0);
+  }
+
   // Negative widths only: a thin line-typed display.
   MB_Polyline thin = make({{0, 0, 0, -1, -1}, {10, 0}});
   EXPECT_FALSE(thin.is_have_width());

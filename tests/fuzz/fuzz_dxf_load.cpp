@@ -39,7 +39,7 @@ void load(const std::string& bytes) {
   builder.finish();
   Dxf_Annotations annotations(drawing, builder);
   annotations.read(guarded.text);
-  Dxf_Inherit inherit(drawing, builder.inherited());
+  Dxf_Inherit inherit(drawing, builder.inherited(), &builder.line_types());
   inherit.run();
   drawing.build_draw();
 }

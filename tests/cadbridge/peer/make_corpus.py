@@ -11,7 +11,10 @@ handles, coloured pattern hatches, bulge arcs, invisible face edges,
 construction lines, meshes, multi-line texts (their embedded object, inline
 codes, background fills and columns), images, wipeouts and tables; three
 sheets (a floor plan, a mechanical part, a schematic) mix them as drawings
-do. A case is written in every version that has its kinds (R12 lacks light
+do; then the kinds one by one in their variants: splines, ellipses and arcs,
+hatch boundaries, islands and fills, wide and fitted polylines, inserts,
+line types, layer states, every point mode, solids and faces. A case is
+written in every version that has its kinds (R12 lacks splines, light
 polylines, ellipses, hatches, multi-line texts, construction lines, meshes,
 images and wipeouts; tables and text columns came with R2007, the embedded
 object of a multi-line text with R2018): FOLDER/CASE_VERSION.dxf. The
@@ -25,9 +28,11 @@ import sys
 
 import ezdxf
 from ezdxf.entities.acad_table import AcadTableBlockContent
-from ezdxf.lldxf.const import DXF2007
+from ezdxf.lldxf.const import DXF2000, DXF2007
 from ezdxf.lldxf.extendedtags import ExtendedTags
 from ezdxf.lldxf.types import DXFTag
+from ezdxf.math import fit_points_to_cad_cv
+from ezdxf.render import R12Spline
 from ezdxf.render.arrows import ARROWS
 from ezdxf.tools.standards import setup_dimstyle
 
@@ -539,6 +544,379 @@ def case_schematic(doc, modern):
     msp.add_text("GND", dxfattribs={"layer": "NOTES", "height": 2.5, "insert": (84, 18)})
 
 
+def case_splines(doc, modern):
+    """Splines through fit points only (no control points: the reader
+    interpolates), open, closed and periodic control polygons, rational
+    ones with weights, of degree 2 and 3."""
+    msp = doc.modelspace()
+    msp.add_line((0, -5), (150, -5), dxfattribs={"color": 7})
+    fit = [(0, 0), (10, 12), (20, 4), (32, 15), (40, 2)]
+    msp.add_spline(fit, degree=3, dxfattribs={"color": 1})
+    # Fit points with their end tangents, and the same fit points with the
+    # control points a CAD program adds to them.
+    s = msp.add_spline([(x + 50, y) for x, y in fit], degree=3, dxfattribs={"color": 2})
+    s.dxf.start_tangent, s.dxf.end_tangent = (0, 1, 0), (1, -1, 0)
+    s = msp.add_spline([(x, y + 25) for x, y in fit], degree=3, dxfattribs={"color": 6})
+    cv = fit_points_to_cad_cv(s.fit_points)
+    s.control_points, s.knots = cv.control_points, cv.knots()
+    frame = [(55, 25), (65, 45), (80, 40), (85, 25), (70, 30)]
+    for i, degree in enumerate((2, 3)):
+        dx = i * 45
+        msp.add_open_spline([(x + dx - 50, y + 30) for x, y in frame], degree=degree,
+                            dxfattribs={"color": 3 + i})
+        msp.add_spline(dxfattribs={"color": 5 + i}).set_closed([(x + dx + 50, y - 25, 0) for x, y in frame],
+                                                              degree=degree)
+    # Closed without the periodic flag: the control polygon repeats its
+    # first point and the knots are clamped.
+    ring = [(120, 30), (140, 30), (140, 50), (120, 50), (120, 30)]
+    msp.add_open_spline(ring, degree=2, dxfattribs={"color": 1}).closed = True
+    # Rational: a circle of quadratic arcs with weights cos(45°), and a
+    # weighted cubic.
+    w = math.cos(math.pi / 4)
+    pts = [(100, 60), (110, 60), (110, 70), (110, 80), (100, 80), (90, 80), (90, 70), (90, 60), (100, 60)]
+    s = msp.add_rational_spline(pts, [1, w, 1, w, 1, w, 1, w, 1], degree=2, dxfattribs={"color": 2})
+    s.knots = [0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4]
+    msp.add_rational_spline([(0, 60), (10, 80), (25, 60), (40, 80)], [1, 4, 0.5, 1], degree=3,
+                            dxfattribs={"color": 4})
+    msp.add_circle((100, 70), 12, dxfattribs={"color": 7})
+
+
+def case_ellipses(doc, modern):
+    """Full and partial ellipses, nearly round and thin, parameters that run
+    through 0, and ellipses whose plane faces down."""
+    msp = doc.modelspace()
+    msp.add_line((-100, -10), (120, -10), dxfattribs={"color": 7})
+    msp.add_ellipse((0, 10), major_axis=(15, 0), ratio=0.98, dxfattribs={"color": 1})
+    msp.add_ellipse((40, 10), major_axis=(10, 10), ratio=0.05, dxfattribs={"color": 2})
+    msp.add_ellipse((80, 10), major_axis=(0, 12), ratio=0.4, start_param=0.5, end_param=2.8,
+                    dxfattribs={"color": 3})
+    # From 315° round through 0 to 60°.
+    msp.add_ellipse((0, 45), major_axis=(14, 4), ratio=0.6, start_param=5.5, end_param=1.05,
+                    dxfattribs={"color": 4})
+    msp.add_ellipse((40, 45), major_axis=(-12, 0), ratio=0.99, start_param=4.0, end_param=0.3,
+                    dxfattribs={"color": 5})
+    msp.add_ellipse((80, 45), major_axis=(16, 0), ratio=0.1, start_param=2.0, end_param=1.0,
+                    dxfattribs={"color": 6})
+    # Facing down: in world coordinates x is negated and the ellipse runs
+    # clockwise.
+    for x, start, end, colour in [(-20, 0.2, 2.5, 1), (-60, 5.0, 1.2, 3), (-100, 0.0, 2 * math.pi, 5)]:
+        msp.add_ellipse((x, 45, 0), major_axis=(10, 3, 0), ratio=0.5, start_param=start, end_param=end,
+                        dxfattribs={"color": colour, "extrusion": MIRROR})
+    msp.add_line((-100, 45), (-20, 45), dxfattribs={"color": 8})
+
+
+def case_arcs(doc, modern):
+    """Arcs that run through 0°, whole and far from the origin."""
+    msp = doc.modelspace()
+    for i, (start, end) in enumerate([(300, 60), (350, 10), (90, 0), (180, 179), (0, 360), (270, 90)]):
+        x = i * 25
+        msp.add_arc((x, 0), 10, start, end, dxfattribs={"color": 1 + i})
+        msp.add_line((x - 10, 0), (x + 10, 0), dxfattribs={"color": 8})
+    msp.add_arc((60, 30), 10, 330, 30, dxfattribs={"color": 2, "extrusion": MIRROR})
+    msp.add_line((-80, 30), (-50, 30), dxfattribs={"color": 8})
+
+
+def case_far_coordinates(doc, modern):
+    """Circles and arcs a million units from the origin: the reader must
+    not lose their shape in single precision."""
+    msp = doc.modelspace()
+    x0, y0 = 1e6 + 0.125, 2e6 - 0.375
+    for i in range(4):
+        msp.add_circle((x0 + i * 12, y0), 5 - i, dxfattribs={"color": 1 + i})
+        msp.add_arc((x0 + i * 12, y0 + 15), 5, 30 * i, 200 + 30 * i, dxfattribs={"color": 5})
+    msp.add_line((x0 - 6, y0 - 6), (x0 + 42, y0 - 6), dxfattribs={"color": 7})
+    msp.add_arc((x0 + 20, y0 + 30), 0.5, 0, 180, dxfattribs={"color": 6})
+
+
+def case_hatch_edges(doc, modern):
+    """Boundaries of edges: lines, arcs both ways round, elliptic arcs and a
+    spline; polyline boundaries with bulges."""
+    msp = doc.modelspace()
+    h = msp.add_hatch(color=1)
+    p = h.paths.add_edge_path()
+    p.add_line((0, 0), (20, 0))
+    p.add_arc((20, 10), 10, -90, 90)
+    p.add_line((20, 20), (0, 20))
+    p.add_line((0, 20), (0, 0))
+    # The same outline with the arc given clockwise: its angles are those of
+    # the arc mirrored in x.
+    h = msp.add_hatch(color=2)
+    h.set_pattern_fill("ANSI31", color=2, scale=0.5)
+    p = h.paths.add_edge_path()
+    p.add_line((40, 0), (60, 0))
+    p.add_arc((60, 10), 10, 90, 270, ccw=False)
+    p.add_line((60, 20), (40, 20))
+    p.add_line((40, 20), (40, 0))
+    h = msp.add_hatch(color=3)
+    p = h.paths.add_edge_path()
+    p.add_ellipse((95, 10), major_axis=(15, 0), ratio=0.6, start_angle=0, end_angle=180)
+    p.add_line((80, 10), (110, 10))
+    h = msp.add_hatch(color=4)
+    p = h.paths.add_edge_path()
+    p.add_ellipse((140, 10), major_axis=(0, 10), ratio=0.5, start_angle=0, end_angle=180, ccw=False)
+    p.add_line((140, 20), (140, 0))
+    h = msp.add_hatch(color=5)
+    h.set_pattern_fill("ANSI37", color=5, scale=0.4)
+    p = h.paths.add_edge_path()
+    p.add_spline(control_points=[(0, 40), (10, 60), (20, 30), (30, 60), (40, 40)], degree=3)
+    p.add_line((40, 40), (40, 30))
+    p.add_line((40, 30), (0, 30))
+    p.add_line((0, 30), (0, 40))
+    h = msp.add_hatch(color=6)
+    p = h.paths.add_edge_path()
+    p.add_spline(fit_points=[(60, 30), (70, 45), (85, 35), (100, 50)], degree=3,
+                 start_tangent=(0, 1), end_tangent=(1, 0))
+    p.add_line((100, 50), (100, 30))
+    p.add_line((100, 30), (60, 30))
+    h = msp.add_hatch(color=1)
+    h.paths.add_polyline_path([(120, 30, 0.5), (150, 30, 0), (150, 50, -0.4), (120, 50, 0)], is_closed=True)
+    h = msp.add_hatch(color=3)
+    h.set_pattern_fill("ANSI31", color=3, angle=30, scale=0.5)
+    h.paths.add_polyline_path([(160, 30, 1), (180, 30, 1)], is_closed=True)
+
+
+def case_hatch_islands(doc, modern):
+    """Nested boundaries: the outer one, a hole and an island in the hole,
+    in the normal and the outermost styles; a solid fill with holes."""
+    msp = doc.modelspace()
+
+    def rings(h, x):
+        h.paths.add_polyline_path([(x, 0), (x + 50, 0), (x + 50, 50), (x, 50)], is_closed=True, flags=1)
+        h.paths.add_polyline_path([(x + 10, 10), (x + 40, 10), (x + 40, 40), (x + 10, 40)], is_closed=True,
+                                  flags=16)
+        # Flagged as neither external nor outermost: the outermost style
+        # leaves it out.
+        h.paths.add_polyline_path([(x + 18, 18), (x + 32, 18), (x + 32, 32), (x + 18, 32)], is_closed=True,
+                                  flags=0)
+
+    h = msp.add_hatch(color=1)
+    h.set_pattern_fill("ANSI31", color=1, scale=0.5, style=0)
+    rings(h, 0)
+    h = msp.add_hatch(color=2)
+    h.set_pattern_fill("ANSI31", color=2, scale=0.5, style=1)
+    rings(h, 60)
+    h = msp.add_hatch(color=3)
+    h.set_solid_fill(color=3, style=1)
+    rings(h, 120)
+    h = msp.add_hatch(color=5)
+    h.set_solid_fill(color=5, style=0)
+    h.paths.add_polyline_path([(0, 60), (170, 60), (170, 90), (0, 90)], is_closed=True, flags=1)
+    for i in range(5):
+        x = 10 + i * 32
+        h.paths.add_polyline_path([(x, 68), (x + 15, 68), (x + 15, 82), (x, 82)], is_closed=True, flags=0)
+    h = msp.add_hatch(color=6)
+    h.set_solid_fill(color=6, style=0)
+    edge = h.paths.add_edge_path(flags=1)
+    edge.add_arc((85, 120), 25, 0, 360)
+    edge = h.paths.add_edge_path(flags=0)
+    edge.add_arc((85, 120), 12, 0, 360, ccw=False)
+
+
+def case_hatch_fills(doc, modern):
+    """Patterns turned and scaled, double hatching, a gradient (a solid fill
+    where the version has none) and a hatch tied to its boundary."""
+    msp = doc.modelspace()
+    for i, (pattern, angle, scale, double) in enumerate([("ANSI31", 45, 2.0, 0), ("ANSI32", 15, 0.5, 0),
+                                                         ("NET", 30, 1.0, 0), ("ANSI31", 0, 1.0, 1),
+                                                         ("HEX", 60, 0.3, 0), ("DOTS", 10, 1.5, 0)]):
+        x = (i % 3) * 40
+        y = (i // 3) * 40
+        h = msp.add_hatch(color=1 + i)
+        h.set_pattern_fill(pattern, color=1 + i, angle=angle, scale=scale, double=double)
+        h.paths.add_polyline_path([(x, y), (x + 30, y), (x + 30, y + 30), (x, y + 30)], is_closed=True)
+    gradients = doc.dxfversion > DXF2000
+    h = msp.add_hatch(color=5)
+    if gradients:
+        h.set_gradient((255, 0, 0), (0, 0, 255), rotation=30)
+    h.paths.add_polyline_path([(130, 0), (170, 0), (170, 30), (130, 30)], is_closed=True)
+    h = msp.add_hatch(color=3)
+    if gradients:
+        h.set_gradient((20, 200, 20), one_color=1, tint=0.6, name="CYLINDER")
+    h.paths.add_polyline_path([(130, 40), (170, 40), (170, 70), (130, 70)], is_closed=True)
+    boundary = msp.add_lwpolyline([(0, 80), (40, 80), (50, 100), (10, 110)], close=True,
+                                  dxfattribs={"color": 7})
+    h = msp.add_hatch(color=2)
+    h.set_pattern_fill("ANSI31", color=2, angle=90, scale=0.7)
+    path = h.paths.add_polyline_path([(0, 80), (40, 80), (50, 100), (10, 110)], is_closed=True)
+    h.associate(path, [boundary])
+    circle = msp.add_circle((90, 95), 12, dxfattribs={"color": 7})
+    h = msp.add_hatch(color=4)
+    h.set_pattern_fill("ANSI37", color=4, scale=0.5)
+    edge = h.paths.add_edge_path()
+    edge.add_arc((90, 95), 12, 0, 360)
+    h.associate(edge, [circle])
+
+
+def case_wide_polylines(doc, modern):
+    """Widths: constant, tapering per vertex, closed with bulges."""
+    msp = doc.modelspace()
+    msp.add_line((-5, -5), (130, -5), dxfattribs={"color": 7})
+    if modern:
+        msp.add_lwpolyline([(0, 0), (30, 0), (30, 20), (60, 20)], dxfattribs={"color": 1, "const_width": 2})
+        msp.add_lwpolyline([(0, 30, 0, 4, 0), (20, 30, 4, 0, 0), (40, 30, 0, 2, 0), (60, 45, 2, 2, 0)],
+                           format="xyseb", dxfattribs={"color": 2})
+        msp.add_lwpolyline([(70, 0, 1, 1, 0.5), (100, 0, 1, 3, 0), (100, 25, 3, 1, -0.6), (70, 25, 1, 1, 0)],
+                           format="xyseb", close=True, dxfattribs={"color": 3})
+        msp.add_lwpolyline([(70, 35, 0, 0, 1), (90, 35, 0, 0, 1)], format="xyseb", close=True,
+                           dxfattribs={"color": 4, "const_width": 1.5})
+        # Flat: the arrow is a zero-length segment from 4 to 0 wide.
+        msp.add_lwpolyline([(105, 10, 0.5, 0.5, 0), (120, 10, 4, 0, 0), (128, 10, 0, 0, 0)], format="xyseb",
+                           dxfattribs={"color": 5})
+    msp.add_polyline2d([(0, 60), (25, 60), (25, 75), (50, 70)],
+                       dxfattribs={"color": 6, "default_start_width": 1.5, "default_end_width": 1.5})
+    pl = msp.add_polyline2d([(60, 60), (80, 60), (100, 75), (120, 60)], close=True, dxfattribs={"color": 1})
+    for v, (sw, ew, bulge) in zip(pl.vertices, [(0, 3, 0), (3, 1, 0.4), (1, 1, 0), (2, 0, -0.3)]):
+        v.dxf.start_width, v.dxf.end_width, v.dxf.bulge = sw, ew, bulge
+
+
+def case_fitted_polylines(doc, modern):
+    """2D polylines smoothed by a curve fit (arcs through the frame's
+    vertices, an extra vertex between each two) and by a spline fit (the
+    points of the curve, then the frame they were fitted to, which is not
+    drawn), and 3D polylines."""
+    msp = doc.modelspace()
+    frame = [(0, 0), (20, 30), (40, 0), (60, 30), (80, 0)]
+    # Curve fit: the frame's vertices and the extra ones (flag 1) joined by
+    # arcs.
+    pl = msp.add_polyline2d([], dxfattribs={"color": 1})
+    pl.dxf.flags = pl.dxf.flags | 2
+    for k, (x, y) in enumerate(frame):
+        pl.append_vertex((x, y), dxfattribs={"bulge": 0.25 if k % 2 else -0.25})
+        if k + 1 < len(frame):
+            nx, ny = frame[k + 1]
+            pl.append_vertex(((x + nx) / 2, (y + ny) / 2 + 4), dxfattribs={"flags": 1,
+                                                                          "bulge": 0.25 if k % 2 else -0.25})
+    for k, degree in enumerate((2, 3)):
+        dy = 40 + k * 40
+        points = [(x, y + dy) for x, y in frame]
+        R12Spline(points, degree=degree, closed=k == 1).render(msp, segments=40, dxfattribs={"color": 2 + k})
+        msp.add_circle(points[1], 1, dxfattribs={"color": 7})
+    msp.add_polyline3d([(100, 0, 0), (120, 10, 5), (110, 30, 10), (130, 40, 0)], dxfattribs={"color": 5})
+    msp.add_polyline3d([(100, 60, 0), (130, 60, 10), (130, 90, 20), (100, 90, 5)], close=True,
+                       dxfattribs={"color": 6})
+
+
+def case_inserts(doc, modern):
+    """Inserts scaled unevenly and negatively, turned, nested with base
+    points away from the origin; insert arrays turned and spaced; blocks
+    with BYBLOCK line types and weights; layer-0 contents two levels deep."""
+    doc.layers.new("PARTS", dxfattribs={"color": 3})
+    doc.layers.new("MARKS", dxfattribs={"color": 1, "linetype": "DASHED", "lineweight": 50})
+    arrow = doc.blocks.new("arrow", base_point=(10, 5))
+    arrow.add_line((10, 5), (30, 5), dxfattribs={"layer": "0"})
+    head = [(30, 5), (25, 8), (25, 2)]
+    if modern:
+        arrow.add_lwpolyline(head, close=True, dxfattribs={"layer": "0", "color": 0})
+    else:
+        arrow.add_polyline2d(head, close=True, dxfattribs={"layer": "0", "color": 0})
+    arrow.add_circle((10, 5), 1.5, dxfattribs={"layer": "0", "color": 2})
+    pair = doc.blocks.new("pair", base_point=(-5, -5))
+    pair.add_blockref("arrow", (-5, -5), dxfattribs={"layer": "0"})
+    pair.add_blockref("arrow", (-5, 5), dxfattribs={"layer": "0", "rotation": 90, "color": 0})
+    pair.add_line((-5, -5), (15, 15), dxfattribs={"layer": "0", "linetype": "BYBLOCK", "lineweight": -2})
+    msp = doc.modelspace()
+    for i, (sx, sy, angle) in enumerate([(1, 1, 0), (2, 0.5, 0), (-1, 1, 30), (1, -1.5, 0), (-0.7, -0.7, 120),
+                                         (1.5, 1.5, 200)]):
+        x = (i % 3) * 50
+        y = (i // 3) * 50
+        msp.add_blockref("pair", (x, y), dxfattribs={"layer": "PARTS" if i % 2 else "MARKS", "xscale": sx,
+                                                     "yscale": sy, "rotation": angle, "color": 256 if i < 4 else 4})
+        msp.add_circle((x, y), 1, dxfattribs={"color": 7})
+    grid = msp.add_blockref("arrow", (0, 110), dxfattribs={"layer": "PARTS", "rotation": 20, "xscale": 0.5,
+                                                          "yscale": 0.5})
+    grid.grid(size=(3, 4), spacing=(8, 14))
+    grid = msp.add_blockref("pair", (80, 110), dxfattribs={"layer": "MARKS", "rotation": -15, "color": 5})
+    grid.grid(size=(2, 2), spacing=(25, 30))
+
+
+def case_linetypes(doc, modern):
+    """The file's own line types, simple and with text, scaled by $LTSCALE,
+    by the entity and not by $CELTSCALE (the scale of new entities)."""
+    doc.header["$LTSCALE"] = 2.0
+    doc.header["$CELTSCALE"] = 5.0
+    doc.linetypes.add("DASH3", pattern=[3.0, 2.0, -0.5, 0.0, -0.5], description="Dash dot __ . __ .")
+    doc.linetypes.add("LONGGAP", pattern=[6.0, 1.0, -5.0], description="_     _     _")
+    doc.linetypes.add("GASLINE", pattern='A,.5,-.2,["GAS",STANDARD,S=.1,U=0.0,X=-0.1,Y=-.05],-.25', length=0.95,
+                      description="Gas line ----GAS----GAS----")
+    msp = doc.modelspace()
+    for i, (ltype, scale) in enumerate([("DASH3", 1.0), ("LONGGAP", 1.0), ("GASLINE", 5.0), ("DASH3", 0.25),
+                                        ("LONGGAP", 3.0), ("DASHED", 1.0), ("CONTINUOUS", 4.0)]):
+        a = {"color": 1 + i, "linetype": ltype}
+        if modern:
+            a["ltscale"] = scale
+        y = i * 10
+        msp.add_line((0, y), (120, y), dxfattribs=a)
+    msp.add_circle((150, 30), 25, dxfattribs={"color": 2, "linetype": "DASH3"})
+    msp.add_arc((150, 30), 15, 0, 270, dxfattribs={"color": 3, "linetype": "GASLINE", **(
+        {"ltscale": 4.0} if modern else {})})
+
+
+def case_layer_states(doc, modern):
+    """Layers off (a negative colour), frozen and locked, with true and
+    index colours; entities with true colours and transparency."""
+    doc.layers.new("OFF", dxfattribs={"color": 1}).off()
+    doc.layers.new("FROZEN", dxfattribs={"color": 2}).freeze()
+    doc.layers.new("LOCKED", dxfattribs={"color": 3}).lock()
+    rgb = doc.layers.new("RGB", dxfattribs={"color": 5})
+    rgb.rgb = (255, 128, 0)
+    doc.layers.new("ACI", dxfattribs={"color": 140})
+    msp = doc.modelspace()
+    for i, layer in enumerate(["OFF", "FROZEN", "LOCKED", "RGB", "ACI", "0"]):
+        y = i * 12
+        msp.add_line((0, y), (60, y), dxfattribs={"layer": layer})
+        msp.add_circle((70, y), 4, dxfattribs={"layer": layer})
+        if modern:
+            h = msp.add_hatch(color=256, dxfattribs={"layer": layer})
+            h.paths.add_polyline_path([(80, y - 4), (90, y - 4), (90, y + 4), (80, y + 4)], is_closed=True)
+    for i, (rgb, alpha) in enumerate([((255, 0, 0), 0.0), ((0, 200, 255), 0.5), ((20, 255, 20), 0.8),
+                                      ((255, 255, 0), 0.0)]):
+        x = 110 + i * 15
+        a = {"color": 4, "layer": "RGB" if i == 3 else "0"}
+        line = msp.add_line((x, 0), (x, 60), dxfattribs=a)
+        if modern:
+            line.rgb = rgb
+            line.transparency = alpha
+            h = msp.add_hatch(color=1, dxfattribs=a)
+            h.rgb = rgb
+            h.transparency = alpha
+            h.paths.add_polyline_path([(x + 2, 0), (x + 10, 0), (x + 10, 60), (x + 2, 60)], is_closed=True)
+
+
+def points_case(mode):
+    def case_points(doc, modern):
+        doc.header["$PDMODE"] = mode
+        doc.header["$PDSIZE"] = 4.0
+        msp = doc.modelspace()
+        msp.add_line((-5, -5), (95, -5), dxfattribs={"color": 7})
+        for i in range(12):
+            msp.add_point(((i % 4) * 30, (i // 4) * 25), dxfattribs={"color": 1 + i % 6})
+        msp.add_point((45, 70, 0), dxfattribs={"color": 2, "extrusion": MIRROR})
+        blk = doc.blocks.new("marks")
+        blk.add_point((0, 0), dxfattribs={"layer": "0"})
+        blk.add_point((10, 0), dxfattribs={"layer": "0", "color": 3})
+        msp.add_blockref("marks", (20, 85), dxfattribs={"color": 5, "xscale": 2, "yscale": 2, "rotation": 30})
+    case_points.__doc__ = f"Points drawn with $PDMODE {mode}, 4 units across."
+    return case_points
+
+
+def case_solids(doc, modern):
+    """Solids and traces in their own coordinates (facing up, down, and
+    tilted) and 3D faces."""
+    msp = doc.modelspace()
+    msp.add_line((-120, -10), (120, -10), dxfattribs={"color": 7})
+    for k, extrusion in enumerate([(0, 0, 1), MIRROR, TILTED]):
+        y = k * 40
+        a = {"extrusion": extrusion, "elevation": 2.0} if k else {}
+        msp.add_solid([(0, y), (20, y), (0, y + 15), (20, y + 20)], dxfattribs=dict(a, color=1))
+        msp.add_solid([(30, y), (50, y), (40, y + 20)], dxfattribs=dict(a, color=2))
+        # Crossed: the order of the third and fourth corner makes a bow tie.
+        msp.add_solid([(60, y), (80, y), (80, y + 20), (60, y + 20)], dxfattribs=dict(a, color=3))
+        msp.add_trace([(90, y), (110, y + 4), (90, y + 20), (110, y + 16)], dxfattribs=dict(a, color=4))
+    msp.add_3dface([(-100, 0, 0), (-80, 0, 10), (-80, 20, 20), (-100, 20, 0)], dxfattribs={"color": 5})
+    msp.add_3dface([(-70, 0, 0), (-50, 0, 0), (-60, 20, 5)], dxfattribs={"color": 6})
+    msp.add_3dface([(-100, 40, 0), (-60, 40, 0), (-100, 60, 0), (-60, 60, 0)], dxfattribs={"color": 2})
+
+
 CASES = {
     "ocs_mirror": case_ocs_mirror,
     "ocs_tilted": case_ocs_tilted,
@@ -558,7 +936,22 @@ CASES = {
     "floor_plan": case_floor_plan,
     "mechanical": case_mechanical,
     "schematic": case_schematic,
+    "splines": case_splines,
+    "ellipses": case_ellipses,
+    "arcs": case_arcs,
+    "far_coordinates": case_far_coordinates,
+    "hatch_edges": case_hatch_edges,
+    "hatch_islands": case_hatch_islands,
+    "hatch_fills": case_hatch_fills,
+    "wide_polylines": case_wide_polylines,
+    "fitted_polylines": case_fitted_polylines,
+    "inserts": case_inserts,
+    "linetypes": case_linetypes,
+    "layer_states": case_layer_states,
+    "solids": case_solids,
 }
+CASES.update({f"points_{mode}": points_case(mode) for mode in [0, 1, 2, 3, 4, 32, 33, 34, 35, 36, 64, 65, 66,
+                                                               67, 68]})
 # The first version that has a case's kinds; other cases are in every one.
 FIRST_VERSION = {
     "hatch_colour": "R2000",
@@ -568,6 +961,11 @@ FIRST_VERSION = {
     "image": "R2000",
     "wipeout": "R2000",
     "table": "R2007",
+    "splines": "R2000",
+    "ellipses": "R2000",
+    "hatch_edges": "R2000",
+    "hatch_islands": "R2000",
+    "hatch_fills": "R2000",
 }
 # What a case's file gets after it is written: the groups ezdxf does not
 # write the way other writers do.
