@@ -5,11 +5,12 @@
 //
 // The display expands arcs into chords at the draw precision (at least 2);
 // with any width every chord becomes a filled quadrilateral, mitred with its
-// neighbour at their shared corner where both are as wide there. A bulge between coincident vertices or
-// on the last vertex of an open polyline draws nothing curved. The vertex
-// count is 16-bit: a polyline never grows past 65,535 vertices. copy_to into
-// an existing polyline resizes its vertex array to the source and copies the
-// closed flag, which is how undo restores it.
+// neighbour at their shared corner where both are as wide there and the
+// mitre stays within ten half-widths of it. A bulge between coincident
+// vertices or on the last vertex of an open polyline draws nothing curved.
+// The vertex count is 16-bit: a polyline never grows past 65,535 vertices.
+// copy_to into an existing polyline resizes its vertex array to the source
+// and copies the closed flag, which is how undo restores it.
 #pragma once
 
 #include <cstdint>
