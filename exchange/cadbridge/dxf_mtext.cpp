@@ -728,8 +728,12 @@ Dxf_Mtext_Columns columns_of(const Dxf_Record& own, const Dxf_Record& embedded) 
     c.width = embedded.real(44, 0.0);
     c.gutter = embedded.real(45, 0.0);
     const size_t count = size_t(std::clamp(embedded.integer(72, 0), 0, int(kDxfMaxMtextLines)));
+    // The heights one by one follow the count; a 46 before it is the
+    // defined height of the whole.
+    bool counted = false;
     for (const Dxf_Group& g : embedded.groups) {
-      if (g.code == 46 && c.heights.size() < count) c.heights.push_back(dxf_real(g.value));
+      counted = counted || g.code == 72;
+      if (counted && g.code == 46 && c.heights.size() < count) c.heights.push_back(dxf_real(g.value));
     }
     return c;
   }

@@ -367,6 +367,10 @@ TEST(DxfMtext, ColumnsSetTheTextSideBySide) {
   const std::string xdata_manual =
       "1001\nACAD\n1000\nACAD_MTEXT_COLUMN_INFO_BEGIN\n1070\n75\n1070\n2\n1070\n48\n1040\n30\n1070\n49\n1040\n5\n"
       "1070\n50\n1070\n2\n1040\n30\n1040\n5\n1000\nACAD_MTEXT_COLUMN_INFO_END\n";
+  // The defined height (46 before the column kind) is no column's height.
+  const std::string embedded_manual =
+      "101\nEmbedded Object\n70\n1\n10\n1\n20\n0\n11\n100\n21\n100\n40\n30\n41\n0\n46\n0\n71\n2\n72\n2\n"
+      "44\n30\n45\n5\n73\n0\n74\n0\n46\n30\n46\n5\n";
   const struct {
     const char* name;
     std::string raw, after_text;
@@ -376,6 +380,8 @@ TEST(DxfMtext, ColumnsSetTheTextSideBySide) {
       {"static, no break", "a\\Pb", embedded_static, {{0, -10}, {0, -10 - step}}},
       {"dynamic", "a\\Pb\\Pc", xdata_dynamic, {{0, -10}, {35, -10}, {70, -10}}},
       {"dynamic, manual heights", "a\\Pb\\Pc", xdata_manual, {{0, -10}, {0, -10 - step}, {35, -10}}},
+      {"dynamic, manual heights after the defined height", "a\\Pb\\Pc", embedded_manual,
+       {{0, -10}, {0, -10 - step}, {35, -10}}},
       {"no columns, break is a paragraph", "a\\Nb", "", {{0, -10}, {0, -10 - step}}},
   };
   for (const auto& c : cases) {
