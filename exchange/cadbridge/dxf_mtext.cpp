@@ -785,14 +785,13 @@ Dxf_Mtext_Fill fill_of(const Dxf_Record& own, double height) {
 
 }  // namespace
 
-void dxf_add_mtext(const Dxf_Record& record, Dxf_Target& target) {
-  // The embedded object's groups 10, 11 and 40 to 46 are its own location
-  // and sizes, not the text's.
-  Dxf_Record r, embedded;
-  record.split_embedded(r, embedded);
+std::string dxf_mtext_string(const Dxf_Record& r) {
   std::string raw;
   for (const std::string& chunk : r.texts(3)) raw += chunk;
-  raw += r.text(1);
+  return raw + r.text(1);
+}
+
+Dxf_Mtext_Frame dxf_mtext_frame(const Dxf_Record& r, const Dxf_Record& embedded, Dxf_Target& target) {
   Dxf_Mtext_Frame frame;
   frame.insert = As_Pt(r.real(10, 0.0), r.real(20, 0.0), r.real(30, 0.0));
   frame.height = r.real(40, 0.0);
@@ -808,5 +807,13 @@ void dxf_add_mtext(const Dxf_Record& record, Dxf_Target& target) {
                                        : Dxf_Ocs::of(r).plane_angle(As_Vec(1.0, 0.0, 0.0));
   frame.columns = columns_of(r, embedded);
   frame.fill = fill_of(r, frame.height > 0.0 ? frame.height : target.header().text_size);
-  dxf_place_mtext(raw, frame, r, target);
+  return frame;
+}
+
+void dxf_add_mtext(const Dxf_Record& record, Dxf_Target& target) {
+  // The embedded object's groups 10, 11 and 40 to 46 are its own location
+  // and sizes, not the text's.
+  Dxf_Record r, embedded;
+  record.split_embedded(r, embedded);
+  dxf_place_mtext(dxf_mtext_string(r), dxf_mtext_frame(r, embedded, target), r, target);
 }

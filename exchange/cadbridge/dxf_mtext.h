@@ -108,6 +108,11 @@ struct Dxf_Mtext_Frame {
 // Places the text's lines as kernel texts with the layer and colour of
 // `from`.
 void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const Dxf_Record& from, Dxf_Target& target);
-// An MTEXT record: its text is the continuation groups (3) in order, then
-// the last group 1.
+// The text of a record of MTEXT groups: the continuation groups (3) in
+// order, then the last group 1.
+std::string dxf_mtext_string(const Dxf_Record& r);
+// Where and how the text of a record of MTEXT groups stands; `embedded`, the
+// groups of the record's embedded object, holds its columns.
+Dxf_Mtext_Frame dxf_mtext_frame(const Dxf_Record& r, const Dxf_Record& embedded, Dxf_Target& target);
+// An MTEXT record.
 void dxf_add_mtext(const Dxf_Record& record, Dxf_Target& target);

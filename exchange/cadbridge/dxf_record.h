@@ -34,6 +34,8 @@ struct Dxf_Record {
   void split_embedded(Dxf_Record& own, Dxf_Record& embedded) const;
 };
 
+// The group that names the subclass whose groups follow it.
+constexpr int kDxfSubclassMarker = 100;
 // The subclass marker group that opens an object embedded in a record.
 constexpr int kDxfEmbeddedMarker = 101;
 

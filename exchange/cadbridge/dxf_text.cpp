@@ -18,6 +18,7 @@
 #include "exchange/cadbridge/dxf_codes.h"
 #include "exchange/cadbridge/dxf_encoding.h"
 #include "exchange/cadbridge/dxf_guard.h"
+#include "exchange/cadbridge/dxf_mtext.h"
 #include "exchange/cadbridge/dxf_ocs.h"
 #include "geometry/as_rect.h"
 #include "qm_file.h"
@@ -27,6 +28,11 @@ namespace {
 // Bits of the attribute flags (group 70) and of the text generation flags
 // (group 71).
 constexpr int kAttributeInvisible = 1;
+// The kinds of attribute (group 71 of the attribute's own subclass): a
+// multi-line attribute or multi-line constant definition has either bit.
+constexpr int kSingleLineAttribute = 1;
+constexpr int kMultiLineAttribute = 2 | 4;
+constexpr std::string_view kAttributeSubclass = "AcDbAttribute";
 constexpr int kBackwards = 2;
 constexpr int kUpsideDown = 4;
 constexpr int kMaxDecimals = 8;
@@ -298,14 +304,28 @@ void dxf_add_text(const Dxf_Record& record, Dxf_Target& target) {
   Dxf_Record r, embedded;
   record.split_embedded(r, embedded);
   const bool attribute = r.type == "ATTRIB" || r.type == "ATTDEF";
-  if (attribute && (r.integer(70, 0) & kAttributeInvisible)) {
+  // A definition standing alone shows its tag, hidden or not; in a block it
+  // is the template of its inserts' attributes, except a constant one, which
+  // has no attribute and draws its value with the block.
+  const bool tag = r.type == "ATTDEF" && !(target.block() && (r.integer(70, 0) & kDxfAttributeConstant));
+  if (attribute && !tag && (r.integer(70, 0) & kAttributeInvisible)) {
     target.skip("invisible " + r.type);
     return;
   }
-  // A definition standing alone shows its tag; in a block it is the template
-  // of its inserts' attributes, except a constant one, which has no
-  // attribute and draws its value with the block.
-  const bool tag = r.type == "ATTDEF" && !(target.block() && (r.integer(70, 0) & kDxfAttributeConstant));
+  // An attribute's own subclass reuses group 71 for its kind: a multi-line
+  // one draws the text its embedded object holds.
+  auto subclass = std::find_if(r.groups.begin(), r.groups.end(), [](const Dxf_Group& g) {
+    return g.code == kDxfSubclassMarker && g.value.substr(0, kAttributeSubclass.size()) == kAttributeSubclass;
+  });
+  const Dxf_Record text_groups{r.type, std::vector<Dxf_Group>(r.groups.begin(), subclass)};
+  const Dxf_Record own{r.type, std::vector<Dxf_Group>(subclass, r.groups.end())};
+  if (!tag && (own.integer(71, kSingleLineAttribute) & kMultiLineAttribute) && !dxf_mtext_string(embedded).empty()) {
+    Dxf_Mtext_Frame frame = dxf_mtext_frame(embedded, Dxf_Record(), target);
+    if (!embedded.has(7)) frame.style = r.text(7, "Standard");
+    if (!embedded.has(40)) frame.height = r.real(40, 0.0);
+    dxf_place_mtext(dxf_mtext_string(embedded), frame, r, target);
+    return;
+  }
   const std::string string = tag ? r.text(2) : r.text(1);
   if (string.empty()) return;
   Dxf_Text_Look look;
@@ -351,7 +371,7 @@ void dxf_add_text(const Dxf_Record& record, Dxf_Target& target) {
   double y = -dxf_anchor_y(valign, -height, height, -height, target.x_height(look.style)) - height;
   // Mirrored about the anchor. The kernel's text mirrors along its line
   // through a negative width; upside down is that turned half a turn.
-  const int flags = r.integer(71, 0);
+  const int flags = text_groups.integer(71, 0);
   const bool backwards = (flags & kBackwards) != 0, upside_down = (flags & kUpsideDown) != 0;
   if (backwards) x = -x;
   if (upside_down) y = -y;

@@ -230,6 +230,65 @@ TEST(DxfText, EmbeddedObjectLeavesTheAttributesOwnGroups) {
   }
 }
 
+// Newer writers give an attribute's kind in its own subclass with group 71,
+// the code of the text's mirroring flags: a single-line attribute stays
+// unmirrored; a multi-line one draws the lines of its embedded text from its
+// top left, and so does a constant multi-line definition in a block.
+TEST(DxfText, MultiLineAttributesDrawTheirEmbeddedText) {
+  const std::string embedded =
+      "101\nEmbedded Object\n10\n20\n20\n30\n30\n0\n40\n4\n41\n50\n46\n0\n71\n1\n72\n5\n1\nOne\\PTwo\n";
+  const struct {
+    const char* name;
+    bool definition;
+    std::string text_flags, kind;
+    std::vector<std::string> texts;
+    double x, y, width_scale;
+  } cases[] = {
+      {"single line", false, "", "71\n1\n72\n0\n", {"One"}, 5, 6, 1},
+      {"single line, backwards", false, "71\n2\n", "71\n1\n72\n0\n", {"One"}, 5, 6, -1},
+      {"multi-line", false, "", "71\n2\n72\n0\n" + embedded, {"One", "Two"}, 20, 30 - 4, 1},
+      {"multi-line definition", true, "", "71\n4\n72\n0\n" + embedded, {"One", "Two"}, 20, 30 - 4, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string record = std::string("0\n") + (c.definition ? "ATTDEF" : "ATTRIB") +
+                               "\n8\n0\n100\nAcDbText\n10\n5\n20\n6\n40\n2\n1\nOne\n" + c.text_flags + "100\n" +
+                               (c.definition ? "AcDbAttributeDefinition" : "AcDbAttribute") + "\n2\nTAG\n70\n2\n" + c.kind;
+    Dxf_Load load;
+    std::vector<MB_Text*> texts;
+    if (c.definition) {  // in a block, drawn with it
+      load.text("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n2\n10\n0\n20\n0\n" + record +
+                "0\nENDBLK\n8\n0\n0\nENDSEC\n0\nEOF\n");
+      for (MB_Object* o = load.drawing->find_block("B")->object_list().head(); o; o = o->next()) {
+        if (o->object_id() == ID::ID_TEXT) texts.push_back(static_cast<MB_Text*>(o));
+      }
+    } else {
+      load.text(dxf_entities(record));
+      texts = texts_of(load);
+    }
+    ASSERT_EQ(texts.size(), c.texts.size());
+    for (size_t k = 0; k < texts.size(); ++k) EXPECT_EQ(texts[k]->bytes(), c.texts[k]);
+    EXPECT_NEAR(texts[0]->base_pos().x(), c.x, 1e-9);
+    EXPECT_NEAR(texts[0]->base_pos().y(), c.y, 1e-9);
+    EXPECT_EQ(texts[0]->text_style().width_scale(), c.width_scale);
+  }
+}
+
+// A definition standing alone shows its tag even when its attributes are to
+// be hidden; a hidden constant one in a block draws nothing.
+TEST(DxfText, HiddenDefinitionsShowTheirTagOnlyStandingAlone) {
+  Dxf_Load load;
+  load.text(
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n2\n10\n0\n20\n0\n"
+      "0\nATTDEF\n8\n0\n10\n0\n20\n0\n40\n1\n1\nFIXED\n2\nHIDDEN\n70\n3\n"
+      "0\nENDBLK\n8\n0\n0\nENDSEC\n" +
+      dxf_entities("0\nATTDEF\n8\n0\n10\n9\n20\n9\n40\n1\n1\nvalue\n2\nLONE\n3\nLone?\n70\n1\n"));
+  auto texts = texts_of(load);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->bytes(), "LONE");
+  EXPECT_TRUE(load.drawing->find_block("B")->object_list().is_empty());
+}
+
 // A paragraph's own alignment places its lines in the column the
 // reference width makes; later paragraphs keep it.
 TEST(DxfMtext, ParagraphAlignmentPlacesLinesInTheColumn) {
