@@ -364,9 +364,6 @@ double word_height(const Word& w) {
   return w.stack == Dxf_Stack::kSlanted ? 2.0 : 2.0 * kStackCell;
 }
 
-// Underline and overline stand this much of the height off the text.
-constexpr double kStrokeGap = 0.2;
-
 // Double-byte punctuation (GBK) that closes, which no line starts with:
 // ，。、；：？！）》」』】〕〉”’．…～％｝］
 constexpr uint16_t kClosing[] = {0xA3AC, 0xA1A3, 0xA1A2, 0xA3BB, 0xA3BA, 0xA3BF, 0xA3A1, 0xA3A9,
@@ -479,9 +476,9 @@ Laid lay_line(Line& line, Measure& measure, MB_Drawing& drawing, double base_hei
   };
   auto strokes = [&stroke](const Dxf_Mtext_Format& f, double x1, double x2) {
     const double h = f.height;
-    if (f.strokes & kDxfUnderline) stroke(x1, x2, -h * kStrokeGap, f.color);
+    if (f.strokes & kDxfUnderline) stroke(x1, x2, -h * kDxfStrokeGap, f.color);
     if (f.strokes & kDxfStrikeThrough) stroke(x1, x2, h / 2, f.color);
-    if (f.strokes & kDxfOverline) stroke(x1, x2, h * (1 + kStrokeGap), f.color);
+    if (f.strokes & kDxfOverline) stroke(x1, x2, h * (1 + kDxfStrokeGap), f.color);
   };
   for (size_t k = 0; k < words.size();) {
     const Dxf_Mtext_Format& f = words[k].format;

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "database/entities/mb_line.h"
 #include "database/entities/mb_text.h"
 #include "database/entities/mb_text_style.h"
 #include "database/fonts/mb_font_library.h"
@@ -100,6 +102,66 @@ double normalised_radians(double degrees) {
   if (a > 180.0) a -= 360.0;
   if (a <= -180.0) a += 360.0;
   return a * kDxfDegree;
+}
+
+// A run of a single-line text drawn with a line over or under it, by byte
+// offsets of the text as drawn.
+struct Stroke_Run {
+  size_t from, to;
+  bool over;
+};
+
+// The printable character a "%%nnn" code of this number stands for, as the
+// kernel's text takes it; empty for a control character or a number past
+// one byte.
+std::string numbered_character(int n) {
+  if (n >= ' ' && n < 0x7F) return std::string(1, char(n));
+  if (n < 0xA0 || n > 0xFF) return std::string();
+  char escape[8];
+  std::snprintf(escape, sizeof escape, "\\U+%04X", unsigned(n));
+  return escape;
+}
+
+// A single-line text as the kernel draws it: "%%u" and "%%o" switch the
+// underline and overline on and off (taken out, each run kept), "%%nnn"
+// becomes character nnn; the kernel's own codes ("%%%", "%%c", "%%d",
+// "%%p") stay.
+std::string single_line(const std::string& s, std::vector<Stroke_Run>& runs) {
+  std::string out;
+  size_t open[2] = {std::string::npos, std::string::npos};  // under, over
+  auto toggle = [&](bool over) {
+    size_t& from = open[over];
+    if (from == std::string::npos) {
+      from = out.size();
+    } else {
+      if (out.size() > from) runs.push_back(Stroke_Run{from, out.size(), over});
+      from = std::string::npos;
+    }
+  };
+  auto digit = [&s](size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const size_t n = c >= 0x81 && i + 1 < s.size() ? 2 : 1;  // a double-byte character whole
+    if (c != '%' || i + 2 >= s.size() || s[i + 1] != '%') {
+      out.append(s, i, n);
+      i += n;
+      continue;
+    }
+    const char k = s[i + 2];
+    if (k == 'u' || k == 'U' || k == 'o' || k == 'O') {
+      toggle(k == 'o' || k == 'O');
+    } else if (digit(i + 2) && digit(i + 3) && digit(i + 4)) {
+      out += numbered_character(std::atoi(s.substr(i + 2, 3).c_str()));
+      i += 2;
+    } else {
+      out.append(s, i, 3);
+    }
+    i += 3;
+  }
+  for (bool over : {false, true}) {
+    if (open[over] != std::string::npos) toggle(over);
+  }
+  return out;
 }
 
 }  // namespace
@@ -326,7 +388,8 @@ void dxf_add_text(const Dxf_Record& record, Dxf_Target& target) {
     dxf_place_mtext(dxf_mtext_string(embedded), frame, r, target);
     return;
   }
-  const std::string string = tag ? r.text(2) : r.text(1);
+  std::vector<Stroke_Run> runs;
+  const std::string string = single_line(tag ? r.text(2) : r.text(1), runs);
   if (string.empty()) return;
   Dxf_Text_Look look;
   look.style = r.text(7, "Standard");
@@ -380,7 +443,21 @@ void dxf_add_text(const Dxf_Record& record, Dxf_Target& target) {
   text->text_style().height(height);
   dxf_frame_text(*text, origin, angle, x, y);
   if (upside_down) text->text_style().angle(angle + qm_pi);
+  // The lines of the stroked runs, at the run's place along the text as the
+  // text's width and turn take it.
+  const As_Pt base = text->base_pos();
+  const double turn = text->text_style().angle(), c = std::cos(turn), s = std::sin(turn);
+  const double scale = width * height / look.height;
+  auto at = [&](double along, double up) {
+    return As_Pt(base.x() + along * scale * c - up * s, base.y() + along * scale * s + up * c, base.z());
+  };
   target.place(text.release(), r);
+  for (const Stroke_Run& run : runs) {
+    const std::string upto = string.substr(0, run.to), part = string.substr(run.from, run.to - run.from);
+    const double end = target.width(upto, look), start = end - target.width(part, look);
+    const double up = run.over ? height * (1 + kDxfStrokeGap) : -height * kDxfStrokeGap;
+    target.place(new MB_Line(at(start, up), at(end, up)), r);
+  }
 }
 
 std::string Dxf_Target::font_style(const std::string& style, const std::string& font) {

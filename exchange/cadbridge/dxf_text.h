@@ -40,8 +40,8 @@ int dxf_dim_override(const Dxf_Record& r, int code, int fallback);
 // Drawing-wide values of the header that texts and dimensions fall back on,
 // and the dimension styles of the tables.
 struct Dxf_Header {
-  double text_size = 2.5;  // $TEXTSIZE
-  Dxf_Dim_Style dim;       // $DIMTXT, $DIMASZ, $DIMSCALE, $DIMDEC
+  double text_size = 2.5;                           // $TEXTSIZE
+  Dxf_Dim_Style dim;                                // $DIMTXT, $DIMASZ, $DIMSCALE, $DIMDEC
   std::map<std::string, Dxf_Dim_Style> dim_styles;  // by upper-case name
   // $DWGCODEPAGE: the code page of the big fonts the styles name when the
   // fonts do not tell their own; 0 when the header names none.
@@ -121,6 +121,7 @@ enum class Dxf_Valign { kTop, kLowerMiddle, kUpperMiddle, kBaseline, kBottom };
 
 constexpr double kDxfDescender = 1.0 / 3.0;  // below the baseline, of the height
 constexpr double kDxfXHeight = 2.0 / 3.0;    // lower-case letters of shape fonts, of the height
+constexpr double kDxfStrokeGap = 0.2;        // underline and overline off the text, of the height
 
 struct Dxf_Text_Look {
   std::string style;

@@ -253,7 +253,8 @@ TEST(DxfText, MultiLineAttributesDrawTheirEmbeddedText) {
     SCOPED_TRACE(c.name);
     const std::string record = std::string("0\n") + (c.definition ? "ATTDEF" : "ATTRIB") +
                                "\n8\n0\n100\nAcDbText\n10\n5\n20\n6\n40\n2\n1\nOne\n" + c.text_flags + "100\n" +
-                               (c.definition ? "AcDbAttributeDefinition" : "AcDbAttribute") + "\n2\nTAG\n70\n2\n" + c.kind;
+                               (c.definition ? "AcDbAttributeDefinition" : "AcDbAttribute") + "\n2\nTAG\n70\n2\n" +
+                               c.kind;
     Dxf_Load load;
     std::vector<MB_Text*> texts;
     if (c.definition) {  // in a block, drawn with it
@@ -439,7 +440,9 @@ TEST(DxfMtext, ColumnsSetTheTextSideBySide) {
       {"static, no break", "a\\Pb", embedded_static, {{0, -10}, {0, -10 - step}}},
       {"dynamic", "a\\Pb\\Pc", xdata_dynamic, {{0, -10}, {35, -10}, {70, -10}}},
       {"dynamic, manual heights", "a\\Pb\\Pc", xdata_manual, {{0, -10}, {0, -10 - step}, {35, -10}}},
-      {"dynamic, manual heights after the defined height", "a\\Pb\\Pc", embedded_manual,
+      {"dynamic, manual heights after the defined height",
+       "a\\Pb\\Pc",
+       embedded_manual,
        {{0, -10}, {0, -10 - step}, {35, -10}}},
       {"no columns, break is a paragraph", "a\\Nb", "", {{0, -10}, {0, -10 - step}}},
   };
@@ -580,6 +583,36 @@ TEST(DxfText, JustificationsAndFlagsPlaceTheText) {
     EXPECT_NEAR(texts[0]->text_style().width_scale(), c.width_scale, 1e-12);
     EXPECT_EQ(texts[0]->text_style().height(), c.height);
     EXPECT_NEAR(texts[0]->text_style().angle(), c.angle, 1e-12);
+  }
+}
+
+// "%%u" and "%%o" draw a line under and over their run; "%%nnn" is
+// character nnn. Mirrored text mirrors its lines with it.
+TEST(DxfText, PercentCodesStrokeRunsAndNameCharacters) {
+  const struct {
+    const char* name;
+    const char* more;
+    double sign;  // along x
+  } cases[] = {{"plain", "", 1}, {"backwards", "71\n2\n", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dxf_Load load;
+    load.text(kShapeStandard +
+              dxf_entities(std::string("0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n10\n1\n%%uAB%%u%%o%%067%%o%%d\n") + c.more));
+    auto texts = texts_of(load);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->bytes(), "ABC%%d");
+    const auto lines = all_of<MB_Line>(load, ID::ID_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    const double ab = width_of("AB", 10, *load.drawing), abc = width_of("ABC", 10, *load.drawing);
+    const double c_start = abc - width_of("C", 10, *load.drawing);
+    const struct { double x1, x2, y; } want[] = {{0, ab, -2}, {c_start, abc, 12}};
+    for (size_t k = 0; k < 2; ++k) {
+      EXPECT_NEAR(lines[k]->start().x(), c.sign * want[k].x1, 1e-9) << k;
+      EXPECT_NEAR(lines[k]->end().x(), c.sign * want[k].x2, 1e-9) << k;
+      EXPECT_NEAR(lines[k]->start().y(), want[k].y, 1e-9) << k;
+      EXPECT_NEAR(lines[k]->end().y(), want[k].y, 1e-9) << k;
+    }
   }
 }
 
