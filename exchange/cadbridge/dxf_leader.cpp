@@ -11,6 +11,7 @@
 #include "exchange/cadbridge/dxf_annotations.h"
 #include "exchange/cadbridge/dxf_builder.h"
 #include "exchange/cadbridge/dxf_codes.h"
+#include "exchange/cadbridge/dxf_guard.h"
 #include "exchange/cadbridge/dxf_mtext.h"
 
 namespace {
@@ -91,6 +92,8 @@ void dxf_add_mleader(const Dxf_Record& r, Dxf_Target& target) {
   double text_height = 0.0, arrow = 0.0, text_angle = 0.0, text_width = 0.0;
   As_Pt text_at, text_direction(1.0, 0.0, 0.0);
   bool has_text = false;
+  int64_t text_color = -1;
+  std::string text_style = "Standard";
   const std::vector<Dxf_Group>& g = r.groups;
   auto y_of = [&](size_t i, int code) { return i + 1 < g.size() && g[i + 1].code == code ? dxf_real(g[i + 1].value) : 0.0; };
   auto finish_leader = [&]() {
@@ -150,6 +153,10 @@ void dxf_add_mleader(const Dxf_Record& r, Dxf_Target& target) {
       text_angle = dxf_real(x.value);
     } else if (part == kContext && x.code == 43) {
       text_width = dxf_real(x.value);
+    } else if (part == kContext && x.code == 90) {
+      text_color = dxf_raw_color(dxf_integer(x.value));
+    } else if (part == kContext && x.code == 340) {
+      text_style = target.style_of_handle(dxf_upper(std::string(x.value)), text_style);
     }
   }
   if (part == kLine) lines.push_back(current);
@@ -160,7 +167,8 @@ void dxf_add_mleader(const Dxf_Record& r, Dxf_Target& target) {
   frame.height = text_height;
   frame.box_width = text_width;
   frame.attachment = kAttachTopLeft;
-  frame.style = "Standard";
+  frame.style = text_style;
+  frame.color = text_color;
   frame.angle = text_direction.x() != 0.0 || text_direction.y() != 0.0
                     ? std::atan2(text_direction.y(), text_direction.x())
                     : text_angle * kDxfDegree;

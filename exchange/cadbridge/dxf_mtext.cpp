@@ -18,6 +18,11 @@
 
 namespace {
 
+// How a colour of a newer object's colour groups is given, in its top byte:
+// by a colour number in its low byte, or by red, green and blue in the
+// three low bytes (the others are by layer, by block or none).
+constexpr unsigned kRawColorRgb = 0xC2, kRawColorAci = 0xC3;
+
 // A 24-bit colour of the file (0xRRGGBB) as a GDI colour.
 int64_t true_color(int rgb) { return int64_t(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF)); }
 
@@ -558,6 +563,7 @@ std::vector<std::string> dxf_mtext_plain(const std::string& raw) {
 void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const Dxf_Record& from, Dxf_Target& target) {
   Dxf_Mtext_Format base;
   base.height = frame.height > 0.0 ? frame.height : target.header().text_size;
+  base.color = frame.color;
   bool cut = false;
   const std::vector<Dxf_Mtext_Paragraph> paragraphs = dxf_mtext_decode(raw, base, &cut);
   if (cut) target.skip("MTEXT lines past " + std::to_string(kDxfMaxMtextLines));
@@ -805,6 +811,13 @@ Dxf_Mtext_Frame dxf_mtext_frame(const Dxf_Record& r, const Dxf_Record& embedded,
   frame.columns = columns_of(r, embedded);
   frame.fill = fill_of(r, frame.height > 0.0 ? frame.height : target.header().text_size);
   return frame;
+}
+
+int64_t dxf_raw_color(int raw) {
+  const unsigned method = (unsigned(raw) >> 24) & 0xFFu;
+  if (method == kRawColorAci) return int64_t(dxf_aci_color(raw & 0xFF));
+  if (method == kRawColorRgb) return true_color(raw & 0xFFFFFF);
+  return -1;
 }
 
 void dxf_add_mtext(const Dxf_Record& record, Dxf_Target& target) {

@@ -101,6 +101,7 @@ struct Dxf_Mtext_Frame {
   int attachment = 1;      // 1..9: top, middle, bottom rows of left, centre, right
   double spacing = 1.0;    // line spacing factor
   std::string style;
+  int64_t color = -1;  // 0x00BBGGRR of the text, or -1 for the entity's colour
   Dxf_Mtext_Columns columns;
   Dxf_Mtext_Fill fill;
 };
@@ -114,5 +115,8 @@ std::string dxf_mtext_string(const Dxf_Record& r);
 // Where and how the text of a record of MTEXT groups stands; `embedded`, the
 // groups of the record's embedded object, holds its columns.
 Dxf_Mtext_Frame dxf_mtext_frame(const Dxf_Record& r, const Dxf_Record& embedded, Dxf_Target& target);
+// A colour as the newer objects (multileaders) give it, a method in the top
+// byte, as a GDI colour; -1 for by layer, by block or none: the entity's.
+int64_t dxf_raw_color(int raw);
 // An MTEXT record.
 void dxf_add_mtext(const Dxf_Record& record, Dxf_Target& target);

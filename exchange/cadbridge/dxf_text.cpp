@@ -485,7 +485,9 @@ std::string Dxf_Target::font_style(const std::string& style, const std::string& 
 void dxf_add_style(const Dxf_Record& r, Dxf_Target& target) {
   MB_Drawing& drawing = target.drawing();
   const std::string name = r.text(2);
-  if (name.empty() || (r.integer(70, 0) & kShapeFileEntry) || drawing.find_text_style(name.c_str())) return;
+  if (name.empty() || (r.integer(70, 0) & kShapeFileEntry)) return;
+  if (r.has(5)) target.style_handle(dxf_upper(r.text(5)), name);
+  if (drawing.find_text_style(name.c_str())) return;
   const std::string given = font_file(r.text(3));
   const std::string named = given.empty() ? kDxfDefaultFont : given;
   const std::string big = font_file(r.text(4));

@@ -99,6 +99,14 @@ class Dxf_Target {
   // file an MTEXT font switch names, found as a STYLE record's font is
   // found. Made in the drawing once per pair; `style` itself for no font.
   std::string font_style(const std::string& style, const std::string& font);
+  // The text styles of the file by handle (group 5 of a STYLE record), for
+  // the records that name their style by handle; `fallback` for a handle
+  // not known.
+  void style_handle(const std::string& handle, const std::string& name) { style_handles_.emplace(handle, name); }
+  std::string style_of_handle(const std::string& handle, const std::string& fallback) const {
+    auto it = style_handles_.find(handle);
+    return it != style_handles_.end() ? it->second : fallback;
+  }
 
  private:
   MB_Drawing& drawing_;
@@ -113,6 +121,7 @@ class Dxf_Target {
   std::unordered_map<std::string, double> widths_;
   std::unordered_map<std::string, double> x_heights_;
   std::map<std::pair<std::string, std::string>, std::string> font_styles_;
+  std::map<std::string, std::string> style_handles_;
 };
 
 // How a text stands against its anchor.

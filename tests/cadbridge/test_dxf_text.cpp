@@ -941,6 +941,38 @@ TEST(DxfLeader, MultileaderLinesArrowsAndText) {
   EXPECT_NEAR(texts[0]->base_pos().y(), 12 - 2.5, 1e-9);
 }
 
+// A multileader's text takes the colour its content gives (a colour number
+// or red, green and blue after the method byte; by block is the entity's)
+// and the style it names by handle.
+TEST(DxfLeader, MultileaderTextTakesItsContentsColourAndStyle) {
+  const std::string styles =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n2\n0\nSTYLE\n5\n11\n2\nStandard\n70\n0\n40\n0\n3\n"
+      "kst32b.shx\n0\nSTYLE\n5\n2A\n2\nNotes\n70\n0\n40\n0\n3\nkst32b.shx\n0\nENDTAB\n0\nENDSEC\n";
+  const struct {
+    const char* name;
+    const char* groups;
+    int64_t color;
+    const char* style;
+  } cases[] = {
+      {"colour number", "90\n-1023410175\n", int64_t(dxf_aci_color(1)), "Standard"},
+      {"red, green and blue", "90\n-1023442944\n", int64_t(RGB(0xFF, 0x80, 0x00)), "Standard"},
+      {"by block", "90\n-1056964608\n", int64_t(dxf_aci_color(3)), "Standard"},
+      {"style by handle", "340\n2a\n", int64_t(dxf_aci_color(3)), "Notes"},
+      {"style of an unknown handle", "340\n2B\n", int64_t(dxf_aci_color(3)), "Standard"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dxf_Load load;
+    load.text(styles +
+              dxf_entities(std::string("0\nMULTILEADER\n8\n0\n62\n3\n300\nCONTEXT_DATA{\n41\n2.5\n304\nNote\n") +
+                           c.groups + "12\n20\n22\n12\n32\n0\n301\n}\n"));
+    auto texts = texts_of(load);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(int64_t(uint32_t(texts[0]->general().color())), c.color);
+    EXPECT_STREQ(texts[0]->text_style().name().ascii(), c.style);
+  }
+}
+
 // The same words in each encoding: Chinese, Cyrillic and accented letters,
 // and one letter GBK lacks, kept as an escape.
 TEST(DxfEncoding, EveryEncodingArrivesAsGbk) {
