@@ -34,6 +34,8 @@ constexpr size_t kMaxDepth = 64;
 // Baseline to baseline, of the capital height, at a spacing factor of 1.
 constexpr double kLineSpacing = 5.0 / 3.0;
 constexpr double kMinSpacing = 0.25, kMaxSpacing = 4.0;
+// Tab stops a paragraph keeps at most.
+constexpr size_t kMaxTabs = 64;
 
 class Decoder {
  public:
@@ -78,7 +80,7 @@ class Decoder {
         }
         return;
       case '^': caret(); return;
-      case '\t': append(" "); return;
+      case '\t': append(std::string(1, kDxfTab)); return;
       case '\\': code(); return;
       default: append(std::string(1, char(c))); return;
     }
@@ -89,7 +91,7 @@ class Decoder {
     const char k = i_ < s_.size() ? s_[i_] : '\0';
     if (k == 'I' || k == 'J' || k == ' ') ++i_;
     if (k == 'I') {
-      append(" ");
+      append(std::string(1, kDxfTab));
     } else if (k == 'J') {
       paragraph();
     } else {
@@ -244,20 +246,55 @@ class Decoder {
     out_.back().pieces.push_back(Dxf_Mtext_Piece{upper, format_, kind, lower});
   }
 
-  // "\p...;" holds indents, tabs and, after 'q', the alignment of this
-  // paragraph and those after it.
+  // "\p...;" holds, after an optional 'x', items parted by commas: the
+  // first line's indent 'i', the left and right indents 'l' and 'r', the
+  // alignment 'q' and last the tab stops 't' (each stop parted by commas,
+  // one written "c..." or "r..." taken as a left one). '*' puts an item
+  // back as it was at first. They hold for this paragraph and those after.
   void paragraph_code(const std::string& v) {
-    const size_t q = v.find('q');
-    if (q == std::string::npos || q + 1 >= v.size()) return;
-    switch (v[q + 1]) {
+    size_t k = !v.empty() && v[0] == 'x' ? 1 : 0;
+    auto value = [&v, &k]() {
+      const size_t end = std::min(v.find(',', k), v.size());
+      std::string out = v.substr(k, end - k);
+      k = std::min(end + 1, v.size());
+      return out;
+    };
+    auto indent = [](double& to, const std::string& s) {
+      const double d = dxf_real(s);
+      to = s == "*" || !std::isfinite(d) ? 0.0 : d;
+    };
+    while (k < v.size()) {
+      const char item = v[k++];
+      switch (item) {
+        case 'i': indent(indents_.first, value()); break;
+        case 'l': indent(indents_.left, value()); break;
+        case 'r': indent(indents_.right, value()); break;
+        case 'q': align(value()); break;
+        case 't':
+          indents_.tabs.clear();
+          for (std::string stop = value(); !stop.empty(); stop = value()) {
+            const size_t at = stop[0] == 'c' || stop[0] == 'r' ? 1 : 0;
+            const double d = dxf_real(stop.substr(at));
+            if (d > 0.0 && std::isfinite(d) && indents_.tabs.size() < kMaxTabs) indents_.tabs.push_back(d);
+          }
+          break;
+        default: value(); break;
+      }
+    }
+    out_.back().align = align_;
+    out_.back().indents = indents_;
+  }
+
+  void align(const std::string& v) {
+    switch (v.empty() ? '\0' : v[0]) {
       case 'c': align_ = Dxf_Paragraph_Align::kCenter; break;
       case 'r': align_ = Dxf_Paragraph_Align::kRight; break;
       case 'l':
       case 'j':
       case 'd': align_ = Dxf_Paragraph_Align::kLeft; break;
-      default: return;
+      case '*': align_ = Dxf_Paragraph_Align::kAttachment; break;
+      default: break;
     }
-    out_.back().align = align_;
   }
 
   void paragraph() {
@@ -267,6 +304,7 @@ class Decoder {
     }
     out_.emplace_back();
     out_.back().align = align_;
+    out_.back().indents = indents_;
   }
 
   void append(const std::string& text) {
@@ -286,27 +324,57 @@ class Decoder {
   size_t ignored_ = 0;
   bool cut_ = false;
   Dxf_Paragraph_Align align_ = Dxf_Paragraph_Align::kAttachment;
+  Dxf_Paragraph_Indents indents_;
   std::vector<Dxf_Mtext_Paragraph> out_;
 };
 
 struct Word {
   std::string text;
   Dxf_Mtext_Format format;
-  bool space_before;
+  bool space_before;  // or tabs, when `tabs`
   double width;
   Dxf_Stack stack = Dxf_Stack::kNone;
   std::string lower;                // of a stack
   Dxf_Mtext_Format space_format{};  // of the space before: its strokes run over it
+  int tabs = 0;                     // before the word
+};
+
+// A paragraph's indents and tab stops in drawing units.
+struct Indents {
+  double first = 0.0, left = 0.0, right = 0.0;
+  std::vector<double> tabs;
+  double spacing = 0.0;  // of the stops after the given ones
+
+  Indents() = default;
+  Indents(const Dxf_Paragraph_Indents& in, double height)
+      : first((in.left + in.first) * height),
+        left(in.left * height),
+        right(in.right * height),
+        spacing(kDxfTabSpacing * height) {
+    for (double t : in.tabs) tabs.push_back(t * height);
+  }
+  // The first stop past x, measured from the column's left edge.
+  double next_tab(double x) const {
+    for (double t : tabs) {
+      if (t > x + 1e-9) return t;
+    }
+    if (!(spacing > 0.0)) return x;
+    const double from = tabs.empty() ? 0.0 : std::max(0.0, tabs.back());
+    return from + (std::floor((x - from) / spacing + 1e-9) + 1.0) * spacing;
+  }
 };
 
 struct Line {
   std::vector<Word> words;
   Dxf_Paragraph_Align align = Dxf_Paragraph_Align::kAttachment;
   bool column_break = false;
+  const Indents* indents = nullptr;
+  double indent = 0.0;  // of this line from the column's left edge
 };
 
 std::string shown(std::string text) {
   std::replace(text.begin(), text.end(), kDxfNoBreak, ' ');
+  std::replace(text.begin(), text.end(), kDxfTab, ' ');
   return text;
 }
 
@@ -403,29 +471,40 @@ std::vector<std::string> breakable_parts(const std::string& run) {
   return parts;
 }
 
-// The words of a paragraph, split at spaces (non-breaking ones excepted)
+// Where words part: a space, a tab.
+constexpr char kBreaks[] = {' ', kDxfTab, '\0'};
+
+// The words of a paragraph, split at spaces and tabs (non-breaking spaces
+// excepted)
 // and where CJK text may break; a stack is one word.
 std::vector<Word> words_of(const Dxf_Mtext_Paragraph& p) {
   std::vector<Word> words;
   bool space = false;
+  int tabs = 0;
   Dxf_Mtext_Format space_format;
+  auto add = [&](Word w) {
+    w.tabs = tabs;
+    words.push_back(std::move(w));
+    space = false;
+    tabs = 0;
+  };
   for (const Dxf_Mtext_Piece& piece : p.pieces) {
     if (piece.stack != Dxf_Stack::kNone) {
-      words.push_back(Word{piece.text, piece.format, space, 0.0, piece.stack, piece.lower, space_format});
-      space = false;
+      add(Word{piece.text, piece.format, space || tabs, 0.0, piece.stack, piece.lower, space_format});
       continue;
     }
     size_t start = 0;
     while (start <= piece.text.size()) {
-      size_t end = piece.text.find(' ', start);
+      size_t end = piece.text.find_first_of(kBreaks, start);
       if (end == std::string::npos) end = piece.text.size();
       if (end > start) {
         for (std::string& part : breakable_parts(piece.text.substr(start, end - start))) {
-          words.push_back(Word{std::move(part), piece.format, space, 0.0, Dxf_Stack::kNone, {}, space_format});
-          space = false;
+          add(Word{std::move(part), piece.format, space || tabs, 0.0, Dxf_Stack::kNone, {}, space_format});
         }
       }
-      if (end < piece.text.size()) {
+      if (end < piece.text.size() && piece.text[end] == kDxfTab) {
+        ++tabs;
+      } else if (end < piece.text.size()) {
         space = true;
         space_format = piece.format;
       }
@@ -433,6 +512,17 @@ std::vector<Word> words_of(const Dxf_Mtext_Paragraph& p) {
     }
   }
   return words;
+}
+
+// How far a word stands from where its line's ink ends at x: on to the tab
+// stops it follows, or a space's width after another word.
+double gap_before(const Word& w, const Line& line, double x, bool first, Measure& measure) {
+  if (w.tabs > 0 && line.indents) {
+    double at = line.indent + x;
+    for (int t = 0; t < w.tabs; ++t) at = line.indents->next_tab(at);
+    return at - line.indent - x;
+  }
+  return w.space_before && !first ? measure.space(w.format) : 0.0;
 }
 
 // A text, a line or a fill of a laid-out line, at x along it and y above
@@ -454,6 +544,7 @@ struct Laid {
   double cap;  // how far the line stands above its baseline
   Dxf_Paragraph_Align align;
   bool column_break;
+  double indent, right;  // the line's room in its column: from indent to right before the column's right edge
 };
 
 // Lays out one line's words from x = 0: runs of one look become single
@@ -463,6 +554,8 @@ Laid lay_line(Line& line, Measure& measure, MB_Drawing& drawing, double base_hei
   l.cap = base_height;
   l.align = line.align;
   l.column_break = line.column_break;
+  l.indent = line.indent;
+  l.right = line.indents ? line.indents->right : 0.0;
   std::vector<Word>& words = line.words;
   double x = 0.0;
   bool first_cap = true;
@@ -487,11 +580,11 @@ Laid lay_line(Line& line, Measure& measure, MB_Drawing& drawing, double base_hei
   };
   for (size_t k = 0; k < words.size();) {
     const Dxf_Mtext_Format& f = words[k].format;
-    const double gap = words[k].space_before && k > 0 ? measure.space(f) : 0.0;
+    const double gap = gap_before(words[k], line, x, k == 0, measure);
     // The space between two words has the strokes it was written with:
     // "\Lone two\l" is underlined throughout, "\Oone\o \Otwo" not over
     // its space.
-    if (gap > 0.0) strokes(words[k].space_format, x, x + gap);
+    if (gap > 0.0 && words[k].tabs == 0) strokes(words[k].space_format, x, x + gap);
     x += gap;
     const double from = x;
     const double tall = word_height(words[k]) * f.height;
@@ -525,7 +618,8 @@ Laid lay_line(Line& line, Measure& measure, MB_Drawing& drawing, double base_hei
     std::string text;
     size_t j = k;
     for (; j < words.size() && words[j].format == f && words[j].stack == Dxf_Stack::kNone &&
-           (j == k || !words[j].space_before || words[j].space_format.strokes == f.strokes);
+           (j == k || !words[j].space_before || words[j].space_format.strokes == f.strokes) &&
+           (j == k || words[j].tabs == 0);
          ++j) {
       if (j > k && words[j].space_before) text += ' ';
       text += words[j].text;
@@ -576,11 +670,17 @@ void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const
   // Paragraphs into lines: greedy at the wrapping width, one line each
   // without one.
   std::vector<Line> lines;
+  std::vector<Indents> indents;  // of each paragraph, which its lines point to
+  indents.reserve(paragraphs.size());
   for (const Dxf_Mtext_Paragraph& p : paragraphs) {
     std::vector<Word> words = words_of(p);
+    indents.emplace_back(p.indents, base.height);
+    const Indents& in = indents.back();
     lines.emplace_back();
     lines.back().align = p.align;
     lines.back().column_break = p.column_break && in_columns;
+    lines.back().indents = &in;
+    lines.back().indent = in.first;
     if (wrap <= 0.0) {
       lines.back().words = std::move(words);
       continue;
@@ -594,12 +694,15 @@ void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const
       const std::vector<Word>& line = lines.back().words;
       const bool joined = !line.empty() && !w.space_before && line.back().format == w.format &&
                           line.back().stack == Dxf_Stack::kNone && w.stack == Dxf_Stack::kNone;
-      const double gap = w.space_before && !line.empty() ? measure.space(w.format) : 0.0;
+      const double gap = gap_before(w, lines.back(), x, line.empty(), measure);
       const double end = joined ? glued + w.width : x + gap + w.width;
-      if (!line.empty() && end > wrap) {
+      if (!line.empty() && end > wrap - lines.back().indent - in.right) {
         lines.emplace_back();
         lines.back().align = p.align;
+        lines.back().indents = &in;
+        lines.back().indent = in.left;
         w.space_before = false;
+        w.tabs = 0;
         x = w.width;
         glued = 0.0;
       } else {
@@ -661,7 +764,7 @@ void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const
   // right of all the columns.
   double width = in_columns && columns.width > 0.0 ? columns.width : frame.box_width;
   if (width <= 0.0) {
-    for (const Laid& l : laid) width = std::max(width, l.width);
+    for (const Laid& l : laid) width = std::max(width, l.indent + l.width + l.right);
   }
   const double pitch = width + (in_columns ? std::max(0.0, columns.gutter) : 0.0);
   const double left = dxf_line_start(h, pitch * double(column + 1) - (pitch - width));
@@ -696,9 +799,10 @@ void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const
     if (laid[i].align == Dxf_Paragraph_Align::kLeft) line_h = Dxf_Halign::kLeft;
     if (laid[i].align == Dxf_Paragraph_Align::kCenter) line_h = Dxf_Halign::kCenter;
     if (laid[i].align == Dxf_Paragraph_Align::kRight) line_h = Dxf_Halign::kRight;
-    // The line's own end against the same point of its column.
-    const double start =
-        left + pitch * double(column_of[i]) - dxf_line_start(line_h, width) + dxf_line_start(line_h, laid[i].width);
+    // The line's own end against the same point of its room in the column.
+    const double room = width - laid[i].indent - laid[i].right;
+    const double start = left + pitch * double(column_of[i]) + laid[i].indent - dxf_line_start(line_h, room) +
+                         dxf_line_start(line_h, laid[i].width);
     for (Laid_Text& t : laid[i].texts) {
       dxf_frame_text(*t.text, frame.insert, frame.angle, start + t.x, baselines[i] + t.y - anchor);
       target.place(t.text.release(), from, t.color);

@@ -5,8 +5,8 @@
 // (or beside it, slanted) with their divider; underline, overline and
 // strike-through are drawn as lines; the background fill and frame are
 // drawn beneath the text; a paragraph's alignment is kept; font switches
-// draw their run in the font they name; tracking and indent codes are read
-// and dropped. Lines break at spaces and between two CJK characters, but
+// draw their run in the font they name; a paragraph's indents and tab
+// stops place its lines; tracking codes are read and dropped. Lines break at spaces and between two CJK characters, but
 // never before closing punctuation nor after opening punctuation.
 // "\U+XXXX" escapes and "%%" codes stay for the kernel's text to draw.
 // Unbalanced braces are forgiven; paragraphs past kDxfMaxMtextLines are
@@ -54,13 +54,30 @@ struct Dxf_Mtext_Piece {
 // point says, or as the paragraph's own code ("\pqc;") says.
 enum class Dxf_Paragraph_Align { kAttachment, kLeft, kCenter, kRight };
 
+// A paragraph's indents and tab stops, in text heights (of the text's own
+// height): its first line stands `left + first` from the column's left
+// edge, its other lines `left`; its lines end `right` before the right
+// edge. A tab goes on to the next stop past it, after the given ones every
+// kDxfTabSpacing.
+struct Dxf_Paragraph_Indents {
+  double first = 0.0, left = 0.0, right = 0.0;
+  std::vector<double> tabs;
+  bool operator==(const Dxf_Paragraph_Indents& o) const {
+    return first == o.first && left == o.left && right == o.right && tabs == o.tabs;
+  }
+};
+constexpr double kDxfTabSpacing = 4.0;
+
 struct Dxf_Mtext_Paragraph {
   std::vector<Dxf_Mtext_Piece> pieces;
   Dxf_Paragraph_Align align = Dxf_Paragraph_Align::kAttachment;
+  Dxf_Paragraph_Indents indents;
   bool column_break = false;  // begun by "\N": starts the next column of a text that has columns
 };
 
 constexpr char kDxfNoBreak = '\x1F';
+// A tab of the text ("^I" or the character itself) in a piece.
+constexpr char kDxfTab = '\t';
 
 // The paragraphs of an MTEXT string; `cut` (optional) tells whether
 // paragraphs past the limit were left out.

@@ -291,7 +291,8 @@ TEST(DxfText, HiddenDefinitionsShowTheirTagOnlyStandingAlone) {
 }
 
 // A paragraph's own alignment places its lines in the column the
-// reference width makes; later paragraphs keep it.
+// reference width makes; later paragraphs keep it, and the first-line
+// indent given with it.
 TEST(DxfMtext, ParagraphAlignmentPlacesLinesInTheColumn) {
   Dxf_Load load;
   load.text(dxf_entities(mtext("\\pxqc;Mid\\PMid2\\P\\pxi-3,qr;Right\\P{\\pql;Left}", 1, "41\n100\n")));
@@ -302,7 +303,40 @@ TEST(DxfMtext, ParagraphAlignmentPlacesLinesInTheColumn) {
   EXPECT_NEAR(texts[0]->base_pos().x(), 100 + (100 - mid) / 2, 1e-9);
   EXPECT_NEAR(texts[1]->base_pos().x(), 100 + (100 - mid2) / 2, 1e-9);
   EXPECT_NEAR(texts[2]->base_pos().x(), 200 - width_of("Right", 10, measure), 1e-9);
-  EXPECT_NEAR(texts[3]->base_pos().x(), 100, 1e-9);
+  EXPECT_NEAR(texts[3]->base_pos().x(), 100 - 3 * 10, 1e-9);
+}
+
+// A paragraph's indents, in text heights, move its first line and the
+// others; its right indent narrows where its lines wrap and end; tabs go on
+// to the stops it names, then to one every four text heights.
+TEST(DxfMtext, ParagraphIndentsAndTabStopsPlaceTheWords) {
+  MB_Drawing measure;
+  const double a = width_of("a", 10, measure);
+  const struct {
+    const char* name;
+    const char* raw;
+    const char* more;
+    std::vector<double> xs;  // of each text's base point, less the insertion point's
+    std::vector<double> ys;
+  } cases[] = {
+      {"first line and the others", "\\pxi-1,l2;a b", "41\n1\n", {10, 20}, {-10, -10 - 50.0 / 3}},
+      {"indents put back", "\\pxi-1,l2;a\\P\\pi*,l*;b", "", {10, 0}, {-10, -10 - 50.0 / 3}},
+      {"right indent, right aligned", "\\pxr2,qr;a", "41\n100\n", {80 - a}, {-10}},
+      {"default stops", "a^Ib^I^Ic", "", {0, 40, 120}, {-10, -10, -10}},
+      {"given stops, then the default", "\\pxt3,5;a\tb^Ic^Id", "", {0, 30, 50, 90}, {-10, -10, -10, -10}},
+      {"indented tab", "\\pxl2,t3;a^Ib", "", {20, 30}, {-10, -10}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dxf_Load load;
+    load.text(dxf_entities(mtext(c.raw, 1, c.more)));
+    auto texts = texts_of(load);
+    ASSERT_EQ(texts.size(), c.xs.size());
+    for (size_t k = 0; k < texts.size(); ++k) {
+      EXPECT_NEAR(texts[k]->base_pos().x() - 100, c.xs[k], 1e-9) << k;
+      EXPECT_NEAR(texts[k]->base_pos().y() - 100, c.ys[k], 1e-9) << k;
+    }
+  }
 }
 
 template <class T>
