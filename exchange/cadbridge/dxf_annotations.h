@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/cadbridge/dxf_codes.h"
 #include "exchange/cadbridge/dxf_text.h"
 
 class Dxf_Builder;
@@ -49,7 +50,8 @@ void dxf_draw_after(Dxf_Target& target, MB_Drawable* under, bool at_head);
 // and by upper-case name: the flags and each element's colour.
 struct Dxf_Mline_Style {
   int flags = 0;
-  std::vector<int> colors;  // ACI, per element
+  int fill_color = kDxfByLayer;  // ACI
+  std::vector<int> colors;       // ACI, per element
 };
 class Dxf_Mline_Styles {
  public:
@@ -61,7 +63,7 @@ class Dxf_Mline_Styles {
   std::map<std::string, Dxf_Mline_Style> by_handle_, by_name_;
 };
 // A multiline: a polyline per element of its style, through the points the
-// record gives each element, with the style's square caps and mitres.
+// record gives each element, with the style's fill, caps and mitres.
 void dxf_add_mline(const Dxf_Record& record, Dxf_Target& target, const Dxf_Mline_Styles& styles);
 
 class Dxf_Annotations {

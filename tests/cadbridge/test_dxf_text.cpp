@@ -922,12 +922,12 @@ TEST(DxfMline, ElementsRunThroughTheirPointsInTheirStylesColours) {
     const char* name;
     const char* style;
     int flags;
-    int lines;  // caps and the mitre
+    int lines;  // caps and the mitre, each in two halves
     int points;
   } cases[] = {
-      {"open, capped and mitred", "WALL", 1, 3, 3},
-      {"caps left off", "WALL", 1 | 4 | 8, 1, 3},
-      {"closed", "WALL", 1 | 2, 3, 4},
+      {"open, capped and mitred", "WALL", 1, 6, 3},
+      {"caps left off", "WALL", 1 | 4 | 8, 2, 3},
+      {"closed", "WALL", 1 | 2, 6, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -955,6 +955,50 @@ TEST(DxfMline, ElementsRunThroughTheirPointsInTheirStylesColours) {
   ASSERT_EQ(lines.size(), 3u);
   for (MB_Polyline* l : lines) EXPECT_EQ(uint32_t(l->general().color()), dxf_aci_color(3));
   EXPECT_EQ(lacking.counts()[ID::ID_LINE], 0);
+}
+
+TEST(DxfMline, RoundCapsBulgeOutwardAndTheFillLiesBeneathTheElements) {
+  // Filled in blue, round caps at both ends (outer arcs), inner arcs asked
+  // for too: of three elements the centre one has no partner.
+  const std::string objects =
+      "0\nSECTION\n2\nOBJECTS\n0\nMLINESTYLE\n5\n8C\n2\nROUND\n70\n1633\n62\n5\n71\n3\n"
+      "49\n3\n62\n1\n6\nBYLAYER\n49\n0\n62\n2\n6\nBYLAYER\n49\n-3\n62\n256\n6\nBYLAYER\n0\nENDSEC\n";
+  Dxf_Load load;
+  load.text("0\nSECTION\n2\nENTITIES\n" + mline("ROUND", 1) + "0\nENDSEC\n" + objects + "0\nEOF\n");
+  MB_Object* first = load.drawing->object_list().head();
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first->object_id(), ID::ID_SOLID) << "the fill is drawn first, beneath the elements";
+  EXPECT_EQ(uint32_t(static_cast<MB_Solid*>(first)->general().color()), dxf_aci_color(5));
+  EXPECT_EQ(load.counts()[ID::ID_SOLID], 1);
+  EXPECT_EQ(load.counts()[ID::ID_LINE], 0) << "no square caps, no mitres";
+  auto lines = all_of<MB_Polyline>(load, ID::ID_POLYLINE);
+  ASSERT_EQ(lines.size(), 7u) << "three elements and two caps of two quarter circles";
+  // The middle of each cap's half circle lies behind the first vertex
+  // (0, 0) and beyond the last (40, 30), whose mitres run along y and -x;
+  // each quarter takes the colour of the element it starts or ends on.
+  const As_Pt middles[] = {As_Pt(-3, -3, 0), As_Pt(43, 33, 0)};
+  for (size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const MB_Polyline& from = *lines[3 + 2 * k];
+    const MB_Polyline& to = *lines[4 + 2 * k];
+    ASSERT_EQ(from.count(), 2);
+    ASSERT_EQ(to.count(), 2);
+    EXPECT_NEAR(from.pline_pos()[1].point.x(), middles[k].x(), 1e-9);
+    EXPECT_NEAR(from.pline_pos()[1].point.y(), middles[k].y(), 1e-9);
+    EXPECT_NEAR(std::fabs(from.pline_pos()[0].bulge), std::tan(qm_pi / 8), 1e-12);
+    EXPECT_EQ(from.pline_pos()[0].bulge, to.pline_pos()[0].bulge);
+    EXPECT_EQ(uint32_t(from.general().color()), dxf_aci_color(1));
+    EXPECT_EQ(uint32_t(to.general().color()), dxf_aci_color(3));
+  }
+  // The fill reaches round the caps: out to their middles.
+  const MB_Solid& fill = *static_cast<MB_Solid*>(first);
+  double least_x = 0, most_y = 0;
+  for (int i = 0; i < fill.count(); ++i) {
+    least_x = std::min(least_x, fill.points()[i].x());
+    most_y = std::max(most_y, fill.points()[i].y());
+  }
+  EXPECT_NEAR(least_x, -3, 1e-9);
+  EXPECT_NEAR(most_y, 33, 1e-9);
 }
 
 TEST(DxfLeader, MultileaderLinesArrowsAndText) {
