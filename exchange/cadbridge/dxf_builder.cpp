@@ -34,6 +34,7 @@ namespace {
 
 // Classic polyline flags.
 constexpr int kClosed = 1;
+constexpr int kPolyline3d = 8;
 constexpr int kPolyfaceMesh = 64;
 constexpr int kPolygonMesh = 16;
 // A polygon mesh closed along N (along M is kClosed).
@@ -355,6 +356,12 @@ void Dxf_Builder::addEllipse(const DL_EllipseData& d) {
 void Dxf_Builder::addPolyline(const DL_PolylineData& d) {
   finish_polyline();
   polyline_light_ = polyline_index_ < guarded_.polyline_light.size() && guarded_.polyline_light[polyline_index_];
+  // The vertices of a polyline in a plane lie at its elevation; a 3D
+  // polyline's are the world's.
+  polyline_elevation_ =
+      polyline_index_ < guarded_.polyline_elevation.size() && (polyline_light_ || !(d.flags & kPolyline3d))
+          ? guarded_.polyline_elevation[polyline_index_]
+          : 0.0;
   ++polyline_index_;
   light_widths_ = nullptr;
   if (polyline_light_) {
@@ -390,7 +397,8 @@ void Dxf_Builder::addVertex(const DL_VertexData& d) {
   }
   if (!polyline_open_ || polyline_skipped_) return;
   MB_Pline_Pos pos;
-  pos.point = As_Pt(d.x, d.y, d.z);
+  // A writer that leaves the elevation 0 may give it in each vertex.
+  pos.point = As_Pt(d.x, d.y, polyline_elevation_ != 0.0 ? polyline_elevation_ : d.z);
   pos.bulge = d.bulge;
   pos.start_width = width.start;
   pos.end_width = width.end;

@@ -163,6 +163,7 @@ class Dxf_Builder : public DL_CreationAdapter {
   bool polyline_closed_ = false;
   bool polyline_light_ = false;
   bool polyline_skipped_ = false;
+  double polyline_elevation_ = 0.0;
   DL_Attributes polyline_attributes_;
   Dxf_Ocs polyline_plane_;
   std::vector<MB_Pline_Pos> vertices_;

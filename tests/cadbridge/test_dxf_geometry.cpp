@@ -159,6 +159,43 @@ TEST(DxfOcs, TiltedPlanesProjectOntoXy) {
   }
 }
 
+// A polyline's or hatch's plane lies at its elevation along the normal: on a
+// tilted plane the height moves what is seen from above. The point (0, 0)
+// of the plane of normal (0, 0.6, 0.8) at elevation 5 is the world's
+// (0, 3, 4).
+TEST(DxfOcs, ElevationsLiftTiltedPlanes) {
+  const std::string normal = "210\n0\n220\n0.6\n230\n0.8\n";
+  const struct {
+    const char* kind;
+    std::string groups;
+  } cases[] = {
+      {"LWPOLYLINE", "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n38\n5\n10\n0\n20\n0\n10\n4\n20\n0\n" + normal},
+      {"POLYLINE", "0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n5\n70\n0\n" + normal +
+                       "0\nVERTEX\n8\n0\n10\n0\n20\n0\n30\n0\n0\nVERTEX\n8\n0\n10\n4\n20\n0\n30\n0\n"
+                       "0\nSEQEND\n8\n0\n"},
+      {"HATCH", "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n5\n" + normal +
+                    "2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n2\n72\n0\n73\n1\n93\n3\n10\n0\n20\n0\n10\n4\n20\n0\n"
+                    "10\n0\n20\n4\n97\n0\n75\n0\n76\n1\n98\n0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Dxf_Load load;
+    load.text(dxf_entities(c.groups));
+    ASSERT_TRUE(load.ok);
+    std::vector<As_Pt> points;
+    if (MB_Polyline* pl = load.first<MB_Polyline>(ID::ID_POLYLINE)) {
+      for (int i = 0; i < pl->count(); ++i) points.push_back(pl->pline_pos()[i].point);
+    }
+    if (MB_Solid* solid = load.first<MB_Solid>(ID::ID_SOLID)) {
+      for (int i = 0; i < solid->count(); ++i) points.push_back(solid->points()[i]);
+    }
+    ASSERT_FALSE(points.empty());
+    bool lifted = false;
+    for (const As_Pt& p : points) lifted = lifted || (std::fabs(p.x()) < 1e-9 && std::fabs(p.y() - 3.0) < 1e-9);
+    EXPECT_TRUE(lifted) << "first point at " << points[0].x() << ", " << points[0].y();
+  }
+}
+
 // The plane's axes from its normal by the arbitrary axis rule, and the
 // angle in the plane of a world direction.
 TEST(DxfOcs, ArbitraryAxesFollowTheNormal) {
