@@ -159,6 +159,45 @@ TEST(DxfOcs, TiltedPlanesProjectOntoXy) {
   }
 }
 
+// An insert on a tilted plane, turned off the plane's slope, is seen with
+// axes that no longer meet square: where the block's origin and axes land
+// through the insert (and the insert it may hold to carry the shear).
+TEST(DxfOcs, InsertsOnTiltedPlanesKeepTheirShear) {
+  const struct {
+    const char* groups;
+    double origin[2], x[2], y[2];
+  } cases[] = {
+      {"10\n10\n20\n0\n50\n45\n210\n0\n220\n0.6\n230\n0.8\n",
+       {-10, 0},
+       {-0.7071068, -0.5656854},
+       {0.7071068, -0.5656854}},
+      {"10\n10\n20\n0\n41\n-2\n210\n0\n220\n0.6\n230\n0.8\n", {-10, 0}, {2, 0}, {0, -0.8}},
+      {"10\n0\n20\n10\n50\n30\n42\n2\n210\n0.6\n220\n0\n230\n0.8\n", {-8, 0}, {-0.4, 0.8660254}, {-1.3856406, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.groups);
+    Dxf_Load load;
+    load.text(
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n"
+        "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB\n" +
+        std::string(c.groups) + "0\nENDSEC\n0\nEOF\n");
+    ASSERT_TRUE(load.ok);
+    MB_Insert* insert = load.first<MB_Insert>(ID::ID_INSERT);
+    ASSERT_NE(insert, nullptr);
+    As_Tran m = insert->placement();
+    ASSERT_NE(insert->block(), nullptr);
+    if (MB_Insert* inner = mb_to_insert(insert->block()->object_list().head())) m = inner->placement() * m;
+    const As_Pt o = As_Pt(0, 0, 0) * m, x = As_Pt(1, 0, 0) * m, y = As_Pt(0, 1, 0) * m;
+    EXPECT_NEAR(o.x(), c.origin[0], 1e-6);
+    EXPECT_NEAR(o.y(), c.origin[1], 1e-6);
+    EXPECT_NEAR(x.x() - o.x(), c.x[0], 1e-6);
+    EXPECT_NEAR(x.y() - o.y(), c.x[1], 1e-6);
+    EXPECT_NEAR(y.x() - o.x(), c.y[0], 1e-6);
+    EXPECT_NEAR(y.y() - o.y(), c.y[1], 1e-6);
+  }
+}
+
 // A polyline's or hatch's plane lies at its elevation along the normal: on a
 // tilted plane the height moves what is seen from above. The point (0, 0)
 // of the plane of normal (0, 0.6, 0.8) at elevation 5 is the world's
