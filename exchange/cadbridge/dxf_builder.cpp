@@ -34,6 +34,7 @@ namespace {
 
 // Classic polyline flags.
 constexpr int kClosed = 1;
+constexpr int kPolyline3d = 8;
 constexpr int kPolyfaceMesh = 64;
 constexpr int kPolygonMesh = 16;
 // A polygon mesh closed along N (along M is kClosed).
@@ -355,6 +356,12 @@ void Dxf_Builder::addEllipse(const DL_EllipseData& d) {
 void Dxf_Builder::addPolyline(const DL_PolylineData& d) {
   finish_polyline();
   polyline_light_ = polyline_index_ < guarded_.polyline_light.size() && guarded_.polyline_light[polyline_index_];
+  // The vertices of a polyline in a plane lie at its elevation; a 3D
+  // polyline's are the world's.
+  polyline_elevation_ =
+      polyline_index_ < guarded_.polyline_elevation.size() && (polyline_light_ || !(d.flags & kPolyline3d))
+          ? guarded_.polyline_elevation[polyline_index_]
+          : 0.0;
   ++polyline_index_;
   light_widths_ = nullptr;
   if (polyline_light_) {
@@ -390,7 +397,8 @@ void Dxf_Builder::addVertex(const DL_VertexData& d) {
   }
   if (!polyline_open_ || polyline_skipped_) return;
   MB_Pline_Pos pos;
-  pos.point = As_Pt(d.x, d.y, d.z);
+  // A writer that leaves the elevation 0 may give it in each vertex.
+  pos.point = As_Pt(d.x, d.y, polyline_elevation_ != 0.0 ? polyline_elevation_ : d.z);
   pos.bulge = d.bulge;
   pos.start_width = width.start;
   pos.end_width = width.end;
@@ -501,14 +509,45 @@ void Dxf_Builder::addInsert(const DL_InsertData& d) {
     array_cells_ += cells;
   }
   const double angle = d.angle * kDxfDegree, c = std::cos(angle), s = std::sin(angle);
+  const Dxf_Ocs ocs = plane();
+  Dxf_Insert_Split split;
+  const bool sheared = ocs.split_insert(angle, d.sx, d.sy, split);
   for (int64_t k = 0; k < cells; ++k) {
     const double x = double(k % columns) * d.colSp, y = double(k / columns) * d.rowSp;
-    MB_Insert* insert =
-        new MB_Insert(As_Pt(d.ipx + x * c - y * s, d.ipy + x * s + y * c, d.ipz), angle, d.sx, d.sy, d.sz);
+    const As_Pt at(d.ipx + x * c - y * s, d.ipy + x * s + y * c, d.ipz);
+    MB_Insert* insert = sheared ? new MB_Insert(ocs.point(at), split.outer, split.x, split.y, d.sz)
+                                : new MB_Insert(at, angle, d.sx, d.sy, d.sz);
     insert->block(MB_String(d.name.c_str()), drawing_);
+    if (sheared) insert->block(turned_block(insert->block(), split.inner));
     insert->build_transf();
-    place_planar(insert);
+    if (sheared) {
+      place(insert);
+    } else {
+      place_planar(insert);
+    }
   }
+}
+
+// A block of one insert of `block` turned by `angle`, on layer 0 and of
+// BYBLOCK colour and line type, so that it passes on all it is given.
+MB_Block* Dxf_Builder::turned_block(MB_Block* block, double angle) {
+  if (!block) return nullptr;
+  const auto key = std::make_pair(static_cast<const MB_Block*>(block), angle);
+  auto it = turned_.find(key);
+  if (it != turned_.end()) return it->second;
+  const std::string name =
+      std::string(block->name().ascii() ? block->name().ascii() : "") + "|turned|" + std::to_string(turned_.size() + 1);
+  MB_Block* turned = new MB_Block(As_Pt(), MB_String(name.c_str()), MB_String(""));
+  drawing_.block_list().add_tail(turned);
+  MB_Insert* inner = new MB_Insert(As_Pt(), angle, 1.0, 1.0, 1.0);
+  inner->block(block);
+  inner->build_transf();
+  // Made here, not read: it counts as no entity of the file.
+  const size_t read = entities_;
+  place_in(inner, DL_Attributes("0", kDxfByBlock, 0, "BYBLOCK", 1.0), turned);
+  entities_ = read;
+  turned_.emplace(key, turned);
+  return turned;
 }
 
 // Solids and traces list their corners zigzag (1, 2, 3, 4 with 3 below 1);

@@ -122,6 +122,7 @@ class Dxf_Builder : public DL_CreationAdapter {
   // Placed as `place` does, after being carried out of that plane.
   void place_planar(MB_Drawable* entity);
   void finish_polyline();
+  MB_Block* turned_block(MB_Block* block, double angle);
   // A face of `count` corners (2 to 4) without the edges `hidden` marks.
   void add_face(const As_Pt* corners, int count, int hidden);
   void add_mesh(const Dxf_Mesh& mesh);
@@ -155,6 +156,9 @@ class Dxf_Builder : public DL_CreationAdapter {
   std::map<std::string, size_t> skipped_;
   std::vector<std::string> problems_;
   std::unordered_map<const MB_Object*, uint8_t> inherited_;
+  // Blocks that turn a block by an angle, for inserts a tilted plane shears
+  // (Dxf_Insert_Split).
+  std::map<std::pair<const MB_Block*, double>, MB_Block*> turned_;
   bool remember_handles_ = false;
   std::unordered_map<int, MB_Drawable*> by_handle_;
 
@@ -163,6 +167,7 @@ class Dxf_Builder : public DL_CreationAdapter {
   bool polyline_closed_ = false;
   bool polyline_light_ = false;
   bool polyline_skipped_ = false;
+  double polyline_elevation_ = 0.0;
   DL_Attributes polyline_attributes_;
   Dxf_Ocs polyline_plane_;
   std::vector<MB_Pline_Pos> vertices_;

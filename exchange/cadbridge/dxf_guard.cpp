@@ -441,7 +441,10 @@ class Guard {
     }
     if (type == "3DFACE") out_.face_edges.push_back(int_of(70, 0));
     if (type == "LWPOLYLINE") out_.light_widths.push_back(pending_light_);
-    if (type == "LWPOLYLINE" || type == "POLYLINE") out_.polyline_light.push_back(type == "LWPOLYLINE");
+    if (type == "LWPOLYLINE" || type == "POLYLINE") {
+      out_.polyline_light.push_back(type == "LWPOLYLINE");
+      out_.polyline_elevation.push_back(real_of(type == "LWPOLYLINE" ? 38 : 30, 0.0));
+    }
 
     size_t keep = record_.size();
     if (type == "HATCH") keep = read_hatch();

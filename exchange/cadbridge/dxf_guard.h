@@ -50,6 +50,10 @@ struct Dxf_Guarded {
   std::vector<int> vertex_flags;
   // Per polyline record handed on, in file order: light (true) or classic.
   std::vector<bool> polyline_light;
+  // Per polyline record of polyline_light: its elevation, the height of its
+  // plane along its extrusion (a light polyline's group 38, a classic one's
+  // group 30).
+  std::vector<double> polyline_elevation;
   // Per HATCH record handed on, in file order (dxflib is handed the record
   // without its boundaries).
   std::vector<Dxf_Hatch> hatches;

@@ -122,7 +122,11 @@ class Hatch_Reader {
     bool gradient = false;
     // The header up to the loop count.
     double normal[3] = {0.0, 0.0, 1.0};
+    // The height of the hatch's plane along its normal (the z of its
+    // elevation point): the boundary's points lie there.
+    double elevation = 0.0;
     for (c_.skip(); !c_.done() && c_.code() != 91; c_.skip()) {
+      if (c_.code() == 30) elevation = c_.real();
       if (c_.code() == 2) name = std::string(c_.text());
       if (c_.code() == 70) out_.solid = c_.integer() == 1;
       if (c_.code() >= 210 && c_.code() <= 230 && c_.code() % 10 == 0) normal[(c_.code() - 210) / 10] = c_.real();
@@ -186,6 +190,11 @@ class Hatch_Reader {
       problem("the pattern \"" + name + "\" has no lines in the file; it is drawn as parallel lines");
     }
     keep_by_style(style, rings);
+    if (elevation != 0.0 && std::isfinite(elevation)) {
+      for (std::vector<As_Pt>& ring : rings) {
+        for (As_Pt& p : ring) p = As_Pt(p.x(), p.y(), elevation);
+      }
+    }
     if (!out_.solid) lay_pattern(Dxf_Ocs(normal[0], normal[1], normal[2]), rings);
     out_.rings = std::move(rings);
   }

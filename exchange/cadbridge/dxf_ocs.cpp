@@ -23,6 +23,9 @@ constexpr double kFlat = 1e-12;
 // A projected ellipse rounder than this is a circle; flatter, a line.
 constexpr double kRound = 1e-9;
 constexpr double kEdgeOn = 1e-9;
+// An insert's axes seen closer to square than this (the cosine of the angle
+// between them) need no split.
+constexpr double kSquare = 1e-9;
 // Points of a bulge arc of a polyline in a tilted plane, of a full turn.
 constexpr int kTurnSteps = 72;
 
@@ -214,6 +217,23 @@ MB_Drawable* Dxf_Ocs::place(MB_Drawable* e) const {
   e->translate(t);
   if (MB_Insert* insert = mb_to_insert(e)) insert->build_transf();
   return e;
+}
+
+bool Dxf_Ocs::split_insert(double angle, double sx, double sy, Dxf_Insert_Split& out) const {
+  if (flat_) return false;
+  const double c = std::cos(angle), s = std::sin(angle);
+  const As_Vec x = ::flat(vector(As_Vec(sx * c, sx * s, 0.0))), y = ::flat(vector(As_Vec(-sy * s, sy * c, 0.0)));
+  if (std::fabs(dot(x, y)) <= kSquare * std::sqrt(dot(x, x) * dot(y, y))) return false;
+  // The matrix of columns x and y as turn(outer) * scale(q + r, q - r) *
+  // turn(inner), in closed form.
+  const double e = (x.x() + y.y()) / 2, f = (x.x() - y.y()) / 2, g = (x.y() + y.x()) / 2, h = (x.y() - y.x()) / 2;
+  const double q = std::hypot(e, h), r = std::hypot(f, g);
+  const double a1 = std::atan2(g, f), a2 = std::atan2(h, e);
+  out.inner = (a2 - a1) / 2;
+  out.outer = (a2 + a1) / 2;
+  out.x = q + r;
+  out.y = q - r;
+  return true;
 }
 
 MB_Drawable* Dxf_Ocs::place_about(MB_Drawable* e, const As_Pt& origin) const {

@@ -16,6 +16,18 @@ class MB_Drawable;
 class MB_Geom;
 struct Dxf_Record;
 
+// An insert as a tilted plane shows it when its axes no longer meet square
+// (turned off the plane's slope): its block turned by `inner`, then scaled
+// by x and y (y negative to mirror) and turned by `outer`. The kernel's
+// insert holds a scale and a turn, not a shear; two nested inserts hold
+// this.
+struct Dxf_Insert_Split {
+  double inner = 0.0;
+  double x = 1.0;
+  double y = 1.0;
+  double outer = 0.0;
+};
+
 class Dxf_Ocs {
  public:
   // The world's own: nothing moves.
@@ -50,6 +62,9 @@ class Dxf_Ocs {
   // keep their height and slant; inserts keep their block's shape (the
   // projection's turn, mirror and scales along the insert's axes).
   MB_Drawable* place(MB_Drawable* entity) const;
+  // The split of an insert of the plane turned by `angle` with scales sx and
+  // sy; false when one insert holds what is seen (its axes stay square).
+  bool split_insert(double angle, double sx, double sy, Dxf_Insert_Split& out) const;
   // The same for an entity laid out in the plane about `origin`, a point
   // given in the world (the insertion point of a multi-line text).
   MB_Drawable* place_about(MB_Drawable* entity, const As_Pt& origin) const;

@@ -159,6 +159,82 @@ TEST(DxfOcs, TiltedPlanesProjectOntoXy) {
   }
 }
 
+// An insert on a tilted plane, turned off the plane's slope, is seen with
+// axes that no longer meet square: where the block's origin and axes land
+// through the insert (and the insert it may hold to carry the shear).
+TEST(DxfOcs, InsertsOnTiltedPlanesKeepTheirShear) {
+  const struct {
+    const char* groups;
+    double origin[2], x[2], y[2];
+  } cases[] = {
+      {"10\n10\n20\n0\n50\n45\n210\n0\n220\n0.6\n230\n0.8\n",
+       {-10, 0},
+       {-0.7071068, -0.5656854},
+       {0.7071068, -0.5656854}},
+      {"10\n10\n20\n0\n41\n-2\n210\n0\n220\n0.6\n230\n0.8\n", {-10, 0}, {2, 0}, {0, -0.8}},
+      {"10\n0\n20\n10\n50\n30\n42\n2\n210\n0.6\n220\n0\n230\n0.8\n", {-8, 0}, {-0.4, 0.8660254}, {-1.3856406, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.groups);
+    Dxf_Load load;
+    load.text(
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n"
+        "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB\n" +
+        std::string(c.groups) + "0\nENDSEC\n0\nEOF\n");
+    ASSERT_TRUE(load.ok);
+    MB_Insert* insert = load.first<MB_Insert>(ID::ID_INSERT);
+    ASSERT_NE(insert, nullptr);
+    As_Tran m = insert->placement();
+    ASSERT_NE(insert->block(), nullptr);
+    if (MB_Insert* inner = mb_to_insert(insert->block()->object_list().head())) m = inner->placement() * m;
+    const As_Pt o = As_Pt(0, 0, 0) * m, x = As_Pt(1, 0, 0) * m, y = As_Pt(0, 1, 0) * m;
+    EXPECT_NEAR(o.x(), c.origin[0], 1e-6);
+    EXPECT_NEAR(o.y(), c.origin[1], 1e-6);
+    EXPECT_NEAR(x.x() - o.x(), c.x[0], 1e-6);
+    EXPECT_NEAR(x.y() - o.y(), c.x[1], 1e-6);
+    EXPECT_NEAR(y.x() - o.x(), c.y[0], 1e-6);
+    EXPECT_NEAR(y.y() - o.y(), c.y[1], 1e-6);
+  }
+}
+
+// A polyline's or hatch's plane lies at its elevation along the normal: on a
+// tilted plane the height moves what is seen from above. The point (0, 0)
+// of the plane of normal (0, 0.6, 0.8) at elevation 5 is the world's
+// (0, 3, 4).
+TEST(DxfOcs, ElevationsLiftTiltedPlanes) {
+  const std::string normal = "210\n0\n220\n0.6\n230\n0.8\n";
+  const struct {
+    const char* kind;
+    std::string groups;
+  } cases[] = {
+      {"LWPOLYLINE", "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n38\n5\n10\n0\n20\n0\n10\n4\n20\n0\n" + normal},
+      {"POLYLINE", "0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n5\n70\n0\n" + normal +
+                       "0\nVERTEX\n8\n0\n10\n0\n20\n0\n30\n0\n0\nVERTEX\n8\n0\n10\n4\n20\n0\n30\n0\n"
+                       "0\nSEQEND\n8\n0\n"},
+      {"HATCH", "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n5\n" + normal +
+                    "2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n2\n72\n0\n73\n1\n93\n3\n10\n0\n20\n0\n10\n4\n20\n0\n"
+                    "10\n0\n20\n4\n97\n0\n75\n0\n76\n1\n98\n0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Dxf_Load load;
+    load.text(dxf_entities(c.groups));
+    ASSERT_TRUE(load.ok);
+    std::vector<As_Pt> points;
+    if (MB_Polyline* pl = load.first<MB_Polyline>(ID::ID_POLYLINE)) {
+      for (int i = 0; i < pl->count(); ++i) points.push_back(pl->pline_pos()[i].point);
+    }
+    if (MB_Solid* solid = load.first<MB_Solid>(ID::ID_SOLID)) {
+      for (int i = 0; i < solid->count(); ++i) points.push_back(solid->points()[i]);
+    }
+    ASSERT_FALSE(points.empty());
+    bool lifted = false;
+    for (const As_Pt& p : points) lifted = lifted || (std::fabs(p.x()) < 1e-9 && std::fabs(p.y() - 3.0) < 1e-9);
+    EXPECT_TRUE(lifted) << "first point at " << points[0].x() << ", " << points[0].y();
+  }
+}
+
 // The plane's axes from its normal by the arbitrary axis rule, and the
 // angle in the plane of a world direction.
 TEST(DxfOcs, ArbitraryAxesFollowTheNormal) {
