@@ -71,9 +71,6 @@ class Dxf_Target {
   // Appends the entity with the layer and colour of `from`; a colour of 0 or
   // more (0x00BBGGRR) replaces the record's.
   void place(MB_Drawable* entity, const Dxf_Record& from, int64_t color = -1);
-  // The last entity the geometry pass placed for the record of the handle
-  // (group 5), or null.
-  MB_Drawable* placed_for(const std::string& handle) const;
   // The insert whose attributes follow, or null, and the layer its record
   // names: an attribute on layer 0 draws on the insert's layer, one of
   // BYBLOCK colour or line type takes the insert's, as the block's objects

@@ -272,7 +272,8 @@ TEST(DxfBlocks, ArraysInsertEveryCell) {
 
 // An insert's attributes on layer 0 draw on the insert's layer and those of
 // BYBLOCK colour take the insert's colour, as its block's objects do; others
-// keep their own. They hide with the insert.
+// keep their own. They hide with the insert. Records without handles (R12
+// files with $HANDLING 0) or all of one handle find their insert as well.
 TEST(DxfBlocks, AttributesTakeTheirInsertsLayerZeroAndByBlockColour) {
   const uint32_t red = dxf_aci_color(1), green = dxf_aci_color(3), blue = dxf_aci_color(5), white = dxf_aci_color(7);
   const struct {
@@ -290,18 +291,25 @@ TEST(DxfBlocks, AttributesTakeTheirInsertsLayerZeroAndByBlockColour) {
       {"8\nRED\n62\n3\n", "8\n0\n", red, 1},
       {"8\nFIXED\n", "8\nRED\n", red, 1},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.insert) + "/" + c.attribute);
-    Dxf_Load load;
-    load.text(std::string(kLayers) + kDoorBlocks +
-              dxf_entities(std::string("0\nINSERT\n5\n2A\n") + c.insert + "66\n1\n2\nB\n10\n0\n20\n0\n" +
-                           "0\nATTRIB\n5\n2B\n" + c.attribute + "10\n0\n20\n0\n40\n2\n1\nR1\n2\nREF\n70\n0\n" +
-                           "0\nSEQEND\n5\n2C\n8\n0\n"));
-    ASSERT_TRUE(load.ok);
-    MB_Text* text = load.first<MB_Text>(ID::ID_TEXT);
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(uint32_t(text->general().display_color()), c.drawn);
-    EXPECT_EQ(static_cast<MB_Drawable*>(text)->flag(), c.shown);
+  const struct {
+    const char* name;
+    const char* insert;
+    const char* attribute;
+  } handles[] = {{"own handles", "5\n2A\n", "5\n2B\n"}, {"no handles", "", ""}, {"one handle", "5\n2A\n", "5\n2A\n"}};
+  for (const auto& h : handles) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(h.name) + ": " + c.insert + "/" + c.attribute);
+      Dxf_Load load;
+      load.text(std::string(kLayers) + kDoorBlocks +
+                dxf_entities(std::string("0\nINSERT\n") + h.insert + c.insert + "66\n1\n2\nB\n10\n0\n20\n0\n" +
+                             "0\nATTRIB\n" + h.attribute + c.attribute +
+                             "10\n0\n20\n0\n40\n2\n1\nR1\n2\nREF\n70\n0\n0\nSEQEND\n8\n0\n"));
+      ASSERT_TRUE(load.ok);
+      MB_Text* text = load.first<MB_Text>(ID::ID_TEXT);
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(uint32_t(text->general().display_color()), c.drawn);
+      EXPECT_EQ(static_cast<MB_Drawable*>(text)->flag(), c.shown);
+    }
   }
 }
 

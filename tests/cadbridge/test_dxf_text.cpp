@@ -655,8 +655,8 @@ TEST(DxfTable, DrawnAsAnInsertOfItsBlock) {
 }
 
 // A wipeout is a mask solid over its boundary, drawn where it stands among
-// the file's entities; its frame only when the drawing's wipeout settings
-// show frames.
+// the file's entities, whatever their handles say; its frame only when the
+// drawing's wipeout settings show frames.
 TEST(DxfWipeout, MasksInDrawingOrderOverItsBoundary) {
   // A picture of 1 x 1 pixel spanning (10, 20) to (40, 60).
   const std::string frame = "10\n10\n20\n20\n11\n30\n21\n0\n12\n0\n22\n40\n13\n1\n23\n1\n";
@@ -672,26 +672,33 @@ TEST(DxfWipeout, MasksInDrawingOrderOverItsBoundary) {
       {"no boundary", "", {{10, 60}, {40, 60}, {40, 20}, {10, 20}}},
       {"beyond the range of numbers", "71\n2\n91\n3\n14\n-0.5\n24\n0.5\n14\n1e308\n24\n0.5\n14\n0\n24\n-1e308\n", {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Dxf_Load load;
-    load.text(dxf_entities("0\nLINE\n5\n1A\n8\n0\n10\n0\n20\n40\n11\n50\n21\n40\n0\nWIPEOUT\n5\n1B\n8\n0\n" + frame +
-                           c.boundary + "0\nCIRCLE\n5\n1C\n8\n0\n10\n25\n20\n40\n40\n5\n"));
-    ASSERT_TRUE(load.ok);
-    std::vector<MB_Object::MB_ID> order;
-    for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next()) order.push_back(o->object_id());
-    if (c.corners.empty()) {  // no place to draw at: left out
-      EXPECT_EQ(order, (std::vector<MB_Object::MB_ID>{ID::ID_LINE, ID::ID_CIRCLE}));
-      continue;
-    }
-    EXPECT_EQ(order, (std::vector<MB_Object::MB_ID>{ID::ID_LINE, ID::ID_SOLID, ID::ID_CIRCLE}));
-    MB_Solid* mask = load.first<MB_Solid>(ID::ID_SOLID);
-    ASSERT_NE(mask, nullptr);
-    EXPECT_TRUE(mask->mask());
-    ASSERT_EQ(mask->count(), int(c.corners.size()));
-    for (int k = 0; k < mask->count(); ++k) {
-      EXPECT_NEAR(mask->points()[k].x(), c.corners[size_t(k)].first, 1e-9) << k;
-      EXPECT_NEAR(mask->points()[k].y(), c.corners[size_t(k)].second, 1e-9) << k;
+  // The line's, the wipeout's and the circle's.
+  const std::vector<std::vector<std::string>> handles = {
+      {"1A", "1B", "1C"}, {"", "", ""}, {"1A", "1A", "1A"}, {"1C", "1B", "1A"}};
+  for (const auto& h : handles) {
+    const auto handle = [&](size_t k) { return h[k].empty() ? std::string() : "5\n" + h[k] + "\n"; };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", handles " + h[0] + " " + h[1] + " " + h[2]);
+      Dxf_Load load;
+      load.text(dxf_entities("0\nLINE\n" + handle(0) + "8\n0\n10\n0\n20\n40\n11\n50\n21\n40\n0\nWIPEOUT\n" + handle(1) +
+                             "8\n0\n" + frame + c.boundary + "0\nCIRCLE\n" + handle(2) +
+                             "8\n0\n10\n25\n20\n40\n40\n5\n"));
+      ASSERT_TRUE(load.ok);
+      std::vector<MB_Object::MB_ID> order;
+      for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next()) order.push_back(o->object_id());
+      if (c.corners.empty()) {  // no place to draw at: left out
+        EXPECT_EQ(order, (std::vector<MB_Object::MB_ID>{ID::ID_LINE, ID::ID_CIRCLE}));
+        continue;
+      }
+      EXPECT_EQ(order, (std::vector<MB_Object::MB_ID>{ID::ID_LINE, ID::ID_SOLID, ID::ID_CIRCLE}));
+      MB_Solid* mask = load.first<MB_Solid>(ID::ID_SOLID);
+      ASSERT_NE(mask, nullptr);
+      EXPECT_TRUE(mask->mask());
+      ASSERT_EQ(mask->count(), int(c.corners.size()));
+      for (int k = 0; k < mask->count(); ++k) {
+        EXPECT_NEAR(mask->points()[k].x(), c.corners[size_t(k)].first, 1e-9) << k;
+        EXPECT_NEAR(mask->points()[k].y(), c.corners[size_t(k)].second, 1e-9) << k;
+      }
     }
   }
   for (int shown : {0, 1}) {
