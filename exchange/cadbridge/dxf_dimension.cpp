@@ -71,7 +71,7 @@ void linear(const Dxf_Record& r, double angle, Dxf_Target& target) {
   line(a, fa, r, target);
   line(b, fb, r, target);
   line(fa, fb, r, target);
-  const Dxf_Dim_Style& style = target.header().dim_style(r.text(3));
+  const Dxf_Dim_Style style = target.header().dim_style_of(r);
   const double size = style.arrow * style.scale;
   dxf_add_arrow(fa, fb, size, r, target);
   dxf_add_arrow(fb, fa, size, r, target);
@@ -95,7 +95,7 @@ void plain(const Dxf_Record& r, Dxf_Target& target) {
     case kRadius: {
       const As_Pt a = point_of(r, 10), b = point_of(r, 15);
       line(a, b, r, target);
-      const Dxf_Dim_Style& style = target.header().dim_style(r.text(3));
+      const Dxf_Dim_Style style = target.header().dim_style_of(r);
       dxf_add_arrow(b, a, style.arrow * style.scale, r, target);
       break;
     }
@@ -113,7 +113,7 @@ void plain(const Dxf_Record& r, Dxf_Target& target) {
     default:
       break;
   }
-  const Dxf_Dim_Style& style = target.header().dim_style(r.text(3));
+  const Dxf_Dim_Style style = target.header().dim_style_of(r);
   const std::string text = dimension_text(r, style.decimals);
   if (text.empty()) return;
   Dxf_Mtext_Frame frame;

@@ -32,11 +32,6 @@ struct Dxf_Dim_Style {
   int line_color = 0;  // DIMCLRD: colour number of dimension and leader lines
 };
 
-// The value a dimension or leader record overrides its style's variable of
-// the group code with (extended data "DSTYLE" of the application ACAD), or
-// the fallback.
-int dxf_dim_override(const Dxf_Record& r, int code, int fallback);
-
 // Drawing-wide values of the header that texts and dimensions fall back on,
 // and the dimension styles of the tables.
 struct Dxf_Header {
@@ -52,6 +47,10 @@ struct Dxf_Header {
   void add_dim_style(const Dxf_Record& record);
   // The named style; the header's values for a name not known.
   const Dxf_Dim_Style& dim_style(const std::string& name) const;
+  // The style a dimension or leader record names (group 3), with the
+  // variables the record overrides (extended data "DSTYLE" of the
+  // application ACAD, each variable named by its DIMSTYLE group code).
+  Dxf_Dim_Style dim_style_of(const Dxf_Record& record) const;
 };
 
 // Where the entities of one record go: the block being defined or the

@@ -776,6 +776,36 @@ TEST(DxfLeader, LineWithArrowHeadAtItsFirstVertex) {
   EXPECT_EQ(load.loader.skipped().at("LEADER with fewer than two vertices"), 1u);
 }
 
+// The arrow head is as long as the style's arrow size (DIMASZ) times its
+// scale (DIMSCALE), or as the leader's overrides of either make it.
+TEST(DxfLeader, ArrowTakesTheSizeOfItsStyleAndOverrides) {
+  const struct {
+    const char* what;
+    const char* overrides;
+    double length;
+  } cases[] = {
+      {"the style's", "", 4.0},
+      {"its own size", "1070\n41\n1040\n5\n", 10.0},
+      {"its own scale", "1070\n40\n1040\n3\n", 6.0},
+      {"both its own", "1070\n40\n1040\n3\n1070\n41\n1040\n0.5\n", 1.5},
+      {"a size of 0 keeps the style's", "1070\n41\n1040\n0\n", 4.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(
+        std::string("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n2\nS\n70\n0\n40\n2\n41\n2\n"
+                    "0\nENDTAB\n0\nENDSEC\n") +
+        dxf_entities(std::string("0\nLEADER\n8\n0\n3\nS\n71\n1\n76\n2\n10\n0\n20\n0\n30\n0\n10\n20\n20\n0\n30\n0\n"
+                                 "1001\nACAD\n1000\nDSTYLE\n1002\n{\n") +
+                     c.overrides + "1002\n}\n"));
+    ASSERT_TRUE(load.ok);
+    MB_Solid* arrow = load.first<MB_Solid>(ID::ID_SOLID);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_NEAR((arrow->points()[1].x() + arrow->points()[2].x()) / 2, c.length, 1e-9);
+  }
+}
+
 // A multiline of three vertices, its elements at 0, -3 and -6 along each
 // mitre, after the objects holding its style (read wherever they stand).
 std::string mline(const char* style, int flags) {
