@@ -95,6 +95,7 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   if (section_ == "TABLES") {
     if (type == "STYLE") dxf_add_style(r, target_);
     if (type == "DIMSTYLE") header_.add_dim_style(r);
+    if (type == "BLOCK_RECORD" && r.has(5)) header_.block_names[dxf_upper(r.text(5))] = r.text(2);
     return;
   }
   if (type == "BLOCK") {

@@ -54,9 +54,6 @@ constexpr double kPointDefaultShare = 0.05;
 
 uint32_t colorref(int r, int g, int b) { return RGB(r, g, b); }
 
-// A 24-bit colour of the file (0xRRGGBB) as a GDI colour.
-uint32_t true_color(int rgb) { return colorref((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
 // The kinds dxflib makes entities of, as their records name them.
 constexpr const char* kEntityKinds[] = {"POINT",   "LINE",     "XLINE",      "RAY",    "ARC",    "CIRCLE",
                                         "ELLIPSE", "POLYLINE", "LWPOLYLINE", "SPLINE", "INSERT", "SOLID",
@@ -73,6 +70,8 @@ uint64_t Dxf_Record_Counter::next(const std::string& type) {
   const uint64_t index = uint64_t(kind - std::begin(kEntityKinds)) + 1;
   return index << kRecordKindShift | ++counts_[type];
 }
+
+uint32_t dxf_true_color(int rgb) { return colorref((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 uint32_t dxf_aci_color(int index) {
   static const uint32_t kFirst[] = {colorref(255, 0, 0),     colorref(255, 255, 0),   colorref(0, 255, 0),
@@ -155,7 +154,7 @@ void Dxf_Builder::addLayer(const DL_LayerData& data) {
   layer->freeze((data.flags & 1) != 0);
   layer->lock((data.flags & 4) != 0);
   layer->line_type(line_types_.resolve(attributes.getLinetype(), nullptr));
-  layer->color(attributes.getColor24() >= 0 ? true_color(attributes.getColor24()) : dxf_aci_color(color));
+  layer->color(attributes.getColor24() >= 0 ? dxf_true_color(attributes.getColor24()) : dxf_aci_color(color));
 }
 
 bool Dxf_Builder::in_paper_space() {
@@ -174,7 +173,7 @@ void Dxf_Builder::place(MB_Drawable* entity, const DL_Attributes* from) {
   // record has begun, whose colour is not the polyline's.
   const int aci = own.getColor();
   if (own.getColor24() >= 0) {
-    g.color(int32_t(true_color(own.getColor24())));
+    g.color(int32_t(dxf_true_color(own.getColor24())));
   } else if (aci == kDxfByLayer) {
     g.color(int32_t(layer->color()));
   } else if (aci != kDxfByBlock) {

@@ -32,6 +32,8 @@ class MB_Object;
 // The GDI colour (0x00BBGGRR) of an AutoCAD colour index 1..255, or of its
 // negative (the colour of a layer that is off); white for any other index.
 uint32_t dxf_aci_color(int index);
+// The GDI colour of a 24-bit colour of the file (0xRRGGBB).
+uint32_t dxf_true_color(int rgb);
 
 // Names a record of the kinds dxflib makes entities of by its kind and how
 // many records of that kind came before it in the file, as both the

@@ -1,8 +1,6 @@
 // Multi-line text: inline codes, wrapping and placing.
 #include "exchange/cadbridge/dxf_mtext.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -19,7 +17,6 @@
 namespace {
 
 // A 24-bit colour of the file (0xRRGGBB) as a GDI colour.
-int64_t true_color(int rgb) { return int64_t(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF)); }
 
 // The kernel's CJK TrueType font, which draws CJK faces it cannot name.
 constexpr char kCjkFontFile[] = "simsun.ttf";
@@ -771,7 +768,7 @@ Dxf_Mtext_Fill fill_of(const Dxf_Record& own, double height) {
   if ((flags & kFillColor) && !f.mask) {
     if (own.has(421)) {
       const int rgb = own.integer(421, 0);
-      f.color = true_color(rgb);
+      f.color = int64_t(dxf_true_color(rgb));
     } else if (own.has(63)) {
       f.color = int64_t(dxf_aci_color(own.integer(63, 0)));
     }

@@ -38,6 +38,9 @@ struct Dxf_Header {
   double text_size = 2.5;  // $TEXTSIZE
   Dxf_Dim_Style dim;       // $DIMTXT, $DIMASZ, $DIMSCALE, $DIMDEC
   std::map<std::string, Dxf_Dim_Style> dim_styles;  // by upper-case name
+  // The names of the block records (BLOCK_RECORD) by upper-case handle, for
+  // the records that name a block by its record's handle.
+  std::map<std::string, std::string> block_names;
   // $DWGCODEPAGE: the code page of the big fonts the styles name when the
   // fonts do not tell their own; 0 when the header names none.
   unsigned code_page = 0;

@@ -880,6 +880,51 @@ TEST(DxfLeader, MultileaderLinesArrowsAndText) {
   EXPECT_NEAR(texts[0]->base_pos().y(), 12 - 2.5, 1e-9);
 }
 
+// A multileader of block content inserts the block its block record's
+// handle names, where and as its context places it, in the content's colour
+// (93: a colour index or a true colour; BYBLOCK leaves the record's own).
+TEST(DxfLeader, MultileaderInsertsItsBlockContent) {
+  const std::string tables =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nBLOCK_RECORD\n0\nBLOCK_RECORD\n5\n8f\n2\nTAG\n0\nENDTAB\n0\nENDSEC\n"
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nTAG\n70\n0\n10\n1\n20\n0\n"
+      "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n4\n21\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n";
+  const struct {
+    const char* what;
+    const char* content;
+    bool drawn;
+    uint32_t color;
+  } cases[] = {
+      {"an index colour", "296\n1\n341\n8F\n15\n30\n25\n20\n16\n2\n26\n3\n36\n1\n46\n0.5\n93\n-1023410174\n", true,
+       dxf_aci_color(2)},
+      {"a true colour", "296\n1\n341\n8F\n15\n30\n25\n20\n16\n2\n26\n3\n36\n1\n46\n0.5\n93\n-1040122112\n", true,
+       dxf_true_color(0x00FF00)},
+      {"BYBLOCK", "296\n1\n341\n8F\n15\n30\n25\n20\n16\n2\n26\n3\n36\n1\n46\n0.5\n93\n-1056964608\n", true,
+       dxf_aci_color(5)},
+      {"no content", "296\n0\n341\n8F\n15\n30\n25\n20\n", false, 0},
+      {"a handle of no record", "296\n1\n341\n99\n15\n30\n25\n20\n", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(tables +
+              dxf_entities(std::string("0\nMULTILEADER\n8\n0\n62\n5\n300\nCONTEXT_DATA{\n40\n1\n140\n1\n290\n0\n") +
+                           c.content +
+                           "302\nLEADER{\n10\n18\n20\n10\n30\n0\n11\n1\n21\n0\n31\n0\n40\n2\n"
+                           "304\nLEADER_LINE{\n10\n0\n20\n0\n30\n0\n305\n}\n303\n}\n301\n}\n"));
+    ASSERT_TRUE(load.ok);
+    MB_Insert* insert = load.first<MB_Insert>(ID::ID_INSERT);
+    ASSERT_EQ(insert != nullptr, c.drawn);
+    if (!insert) continue;
+    EXPECT_EQ(insert->block(), load.drawing->find_block("TAG"));
+    EXPECT_EQ(insert->point().x(), 30.0);
+    EXPECT_EQ(insert->point().y(), 20.0);
+    EXPECT_EQ(insert->angle(), 0.5);
+    EXPECT_EQ(insert->scale()[0], 2.0);
+    EXPECT_EQ(insert->scale()[1], 3.0);
+    EXPECT_EQ(uint32_t(insert->general().color()), c.color);
+  }
+}
+
 // The same words in each encoding: Chinese, Cyrillic and accented letters,
 // and one letter GBK lacks, kept as an escape.
 TEST(DxfEncoding, EveryEncodingArrivesAsGbk) {
