@@ -38,6 +38,8 @@ constexpr int kPolyfaceMesh = 64;
 constexpr int kPolygonMesh = 16;
 // A polygon mesh closed along N (along M is kClosed).
 constexpr int kClosedN = 32;
+// A spline of the periodic kind (group 70).
+constexpr int kSplinePeriodic = 2;
 // The invisible edge bits of a 3DFACE.
 constexpr int kAllEdges = 15;
 // The mark of a point ($PDMODE): a shape in the low bits, and a circle and a
@@ -495,17 +497,30 @@ void Dxf_Builder::finish_spline() {
   if (fit_.size() >= 2) {
     for (const DL_FitPointData& f : fit_) points.emplace_back(f.x, f.y, f.z);
   } else {
-    points = dxf_spline_points(control_, knots_, spline_.degree);
+    points = dxf_spline_points(control_, knots_, spline_.degree, (spline_.flags & kSplinePeriodic) != 0);
   }
   if (points.size() < 2) {
     skip("SPLINE without points");
     return;
   }
+  As_Pt start(spline_.tangentStartX, spline_.tangentStartY, spline_.tangentStartZ),
+      end(spline_.tangentEndX, spline_.tangentEndY, spline_.tangentEndZ);
+  // A closed curve through fit points returns to the first one, leaving it
+  // along the chord of its neighbours unless the file gives a tangent.
+  const bool closing = fit_.size() >= 3 && (spline_.flags & kClosed) && !same_point(points.front(), points.back(), 0.0);
+  if (closing) {
+    points.push_back(points.front());
+    const As_Pt& after = points[1];
+    const As_Pt& before = points[points.size() - 2];
+    const As_Pt chord(after.x() - before.x(), after.y() - before.y(), after.z() - before.z());
+    const As_Pt none(0.0, 0.0, 0.0);
+    if (same_point(start, none, 0.0) && same_point(end, none, 0.0)) start = end = chord;
+  }
   MB_Bspline* spline = new MB_Bspline(0, int(points.size()));
   std::copy(points.begin(), points.end(), spline->fitpts().points());
   if (fit_.size() >= 2) {
-    spline->starttangent(spline_.tangentStartX, spline_.tangentStartY, spline_.tangentStartZ);
-    spline->endtangent(spline_.tangentEndX, spline_.tangentEndY, spline_.tangentEndZ);
+    spline->starttangent(start.x(), start.y(), start.z());
+    spline->endtangent(end.x(), end.y(), end.z());
   }
   place(spline);
 }
