@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "database/entities/mb_block.h"
+#include "database/entities/mb_circle.h"
 #include "database/entities/mb_insert.h"
 #include "database/entities/mb_line.h"
 #include "database/entities/mb_polyline.h"
@@ -22,6 +23,7 @@
 #include "database/fonts/mb_font_library.h"
 #include "database/nodes/mb_draw_node.h"
 #include "exchange/cadbridge/dxf_builder.h"
+#include "exchange/cadbridge/dxf_codes.h"
 #include "exchange/cadbridge/dxf_mtext.h"
 #include "tests/cadbridge/dxf_fixture.h"
 #include "tests/surface/surface_probe.h"
@@ -708,6 +710,35 @@ TEST(DxfWipeout, MasksInDrawingOrderOverItsBoundary) {
               "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nWIPEOUTVARIABLES\n5\n3C\n100\nAcDbWipeoutVariables\n70\n" +
               std::to_string(shown) + "\n0\nENDSEC\n0\nEOF\n");
     EXPECT_EQ(load.counts()[ID::ID_LINES], shown);
+  }
+}
+
+// Without a block, an angle of three points and an arc's length draw their
+// dimension arc about the centre (15) through the point on it (10), from one
+// measured point's direction (13, 14) to the other's on the side of that
+// point, and extension lines from the measured points out to it.
+TEST(DxfDimension, AnglesAndArcLengthsWithoutABlockDrawTheirArc) {
+  const struct {
+    const char* what;
+    const char* record;
+    const char* points;
+    double start, end;  // degrees
+  } cases[] = {
+      {"angle of three points", "DIMENSION\n70\n37", "10\n0\n20\n20\n13\n10\n23\n0\n14\n0\n24\n10\n", 0, 90},
+      {"its other side", "DIMENSION\n70\n37", "10\n0\n20\n-20\n13\n10\n23\n0\n14\n0\n24\n10\n", 90, 0},
+      {"arc length", "ARC_DIMENSION\n70\n40", "10\n-20\n20\n0\n13\n0\n23\n10\n14\n0\n24\n-10\n", 90, 270},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(dxf_entities(std::string("0\n") + c.record + "\n8\n0\n15\n0\n25\n0\n" + c.points + "42\n1\n"));
+    ASSERT_TRUE(load.ok);
+    MB_Arc* arc = load.first<MB_Arc>(ID::ID_ARC);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_NEAR(arc->radius(), 20.0, 1e-12);
+    EXPECT_NEAR(std::remainder(arc->start_angle() - c.start * kDxfDegree, 2 * M_PI), 0.0, 1e-12);
+    EXPECT_NEAR(std::remainder(arc->end_angle() - c.end * kDxfDegree, 2 * M_PI), 0.0, 1e-12);
+    EXPECT_EQ(load.counts()[ID::ID_LINE], 2);  // the extension lines
   }
 }
 
