@@ -154,11 +154,14 @@ constexpr double kMitreLimit = 10.0;
 
 }  // namespace
 
-void MB_Polyline::deal_with_ptlists(Outlines& outlines) {
-  for (size_t i = 0; i + 1 < outlines.counts.size(); ++i) {
-    if (outlines.counts[i] == 2 || outlines.counts[i + 1] == 2) continue;
+void MB_Polyline::deal_with_ptlists(Outlines& outlines, bool ring) {
+  const size_t n = outlines.counts.size();
+  const size_t pairs = ring && n > 2 ? n : n - std::min<size_t>(n, 1);
+  for (size_t i = 0; i < pairs; ++i) {
+    const size_t j = (i + 1) % n;
+    if (outlines.counts[i] == 2 || outlines.counts[j] == 2) continue;
     As_Pt* x = &outlines.pts[outlines.starts[i]];
-    As_Pt* y = &outlines.pts[outlines.starts[i + 1]];
+    As_Pt* y = &outlines.pts[outlines.starts[j]];
     if (same_point(x[1], x[2], resabs) || same_point(y[0], y[3], resabs)) continue;
     // A width that steps at the vertex (the head of an arrow drawn on from
     // its shaft) leaves both ends square: a mitre would cut into the wider.
@@ -211,7 +214,8 @@ void MB_Polyline::build_draw() {
   }
   Outlines outlines;
   cal_pline_segment(lines, outlines);
-  deal_with_ptlists(outlines);
+  // The last chord of a closed polyline ends where its first begins.
+  deal_with_ptlists(outlines, closed_ && n > 2 && same_point(pts.front(), pts.back(), resabs));
   edge().init(n, pts.data());
   edit_rect().init_by_pts(n, pts.data());
   auto* node = new MB_Draw_Lines_Sets(general().color(), this);

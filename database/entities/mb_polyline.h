@@ -5,8 +5,9 @@
 //
 // The display expands arcs into chords at the draw precision (at least 2);
 // with any width every chord becomes a filled quadrilateral, mitred with its
-// neighbour at their shared corner where both are as wide there and the
-// mitre stays within ten half-widths of it. A bulge between coincident
+// neighbour at their shared corner (a closed polyline's last chord with its
+// first) where both are as wide there and the mitre stays within ten
+// half-widths of it. A bulge between coincident
 // vertices or on the last vertex of an open polyline draws nothing curved.
 // The vertex count is 16-bit: a polyline never grows past 65,535 vertices.
 // copy_to into an existing polyline resizes its vertex array to the source
@@ -79,7 +80,8 @@ class MB_Polyline : public MB_Geom {
 
   void convert_arc_2_lines(const MB_Pline_Pos& a, const MB_Pline_Pos& b, std::vector<MB_Pline_Pos>& out) const;
   static void cal_pline_segment(const std::vector<MB_Pline_Pos>& lines, Outlines& outlines);
-  static void deal_with_ptlists(Outlines& outlines);
+  // Mitres each outline with the next; a ring's last with its first too.
+  static void deal_with_ptlists(Outlines& outlines, bool ring);
 
   bool closed_ = false;
   uint16_t count_ = 0;

@@ -37,13 +37,13 @@ bool dxf_add_wipeout(const Dxf_Record& r, Dxf_Target& target, std::vector<As_Pt>
   return true;
 }
 
-void dxf_draw_after(Dxf_Target& target, MB_Drawable* under, bool at_head) {
+void dxf_draw_after(Dxf_Target& target, MB_Drawable* under) {
   MB_Object_List& list = target.block() ? target.block()->object_list() : target.drawing().object_list();
   MB_Object* last = list.tail();
   if (!last || last == under) return;
   if (under && list.contains(under)) {
     list.add_before(last, under->next());
-  } else if (!under && at_head) {
+  } else if (!under) {
     list.add_before(last, list.head());
   }
 }
@@ -78,7 +78,6 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   const std::string& type = r.type;
   if (type == "SECTION" || type == "BLOCK" || type == "ENDBLK") {
     under_ = nullptr;
-    at_head_ = true;
   }
   if (type == "SECTION") {
     section_ = r.text(2);
@@ -96,6 +95,7 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   if (section_ == "TABLES") {
     if (type == "STYLE") dxf_add_style(r, target_);
     if (type == "DIMSTYLE") header_.add_dim_style(r);
+    if (type == "BLOCK_RECORD" && r.has(5)) header_.block_names[dxf_upper(r.text(5))] = r.text(2);
     return;
   }
   if (type == "BLOCK") {
@@ -111,6 +111,8 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
     return;
   }
   if (section_ != "ENTITIES" && section_ != "BLOCKS") return;
+  // Counted in a block left out too, as the geometry pass counts it.
+  const uint64_t record = records_.next(type);
   if (discarding_) return;
   void (*add)(const Dxf_Record&, Dxf_Target&) = nullptr;
   if (type == "TEXT" || type == "ATTRIB") {
@@ -137,13 +139,13 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   if (type == "WIPEOUT" && !(!target_.block() && r.integer(67, 0) == 1)) {
     std::vector<As_Pt> frame;
     if (dxf_add_wipeout(r, target_, frame)) {
-      dxf_draw_after(target_, under_, at_head_);
+      dxf_draw_after(target_, under_);
       ++converted_[type];
       wipeout_frames_.push_back(Wipeout_Frame{r, target_.block(), std::move(frame)});
     }
     return;
   }
-  MB_Drawable* placed = target_.placed_for(r.text(5));
+  MB_Drawable* placed = record ? target_.builder().placed_for(record) : nullptr;
   if (type == "IMAGE" && placed && placed->object_id() == MB_Object::ID_IMAGE) {
     target_.builder().turn_and_clip(*static_cast<MB_Image*>(placed), r);
   }
@@ -152,11 +154,7 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   } else if (type != "ATTRIB") {
     target_.attributes_of(nullptr, std::string());
   }
-  if (placed) {
-    under_ = placed;
-  } else if (!r.has(5)) {
-    at_head_ = false;
-  }
+  if (placed) under_ = placed;
   if (type == "MLINE") {
     mline_styles();
   } else if (!add) {

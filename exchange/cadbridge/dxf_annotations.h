@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/cadbridge/dxf_builder.h"
 #include "exchange/cadbridge/dxf_codes.h"
 #include "exchange/cadbridge/dxf_text.h"
 
@@ -43,8 +44,8 @@ void dxf_add_mleader(const Dxf_Record& record, Dxf_Target& target);
 // vertex repeated) into `frame`. False for a record without a boundary.
 bool dxf_add_wipeout(const Dxf_Record& record, Dxf_Target& target, std::vector<As_Pt>& frame);
 // Moves the entity last placed into the target's block (or model space) to
-// just after `under`, to its head for null with `at_head`.
-void dxf_draw_after(Dxf_Target& target, MB_Drawable* under, bool at_head);
+// just after `under`, to its head for null.
+void dxf_draw_after(Dxf_Target& target, MB_Drawable* under);
 
 // The multiline styles of a file (objects after the entities), by handle
 // and by upper-case name: the flags and each element's colour.
@@ -107,8 +108,9 @@ class Dxf_Annotations {
   bool show_wipeout_frames_ = false;
   // Where a wipeout goes among what the geometry pass placed: after the
   // entity of the last record before it that placed one; at the head of its
-  // block or model space when no record before it did; at the tail when a
-  // record without a handle leaves that unknown.
+  // block or model space when no record before it did.
   MB_Drawable* under_ = nullptr;
-  bool at_head_ = true;
+  // The records of the kinds the geometry pass makes, counted as it counts
+  // them.
+  Dxf_Record_Counter records_;
 };

@@ -39,6 +39,8 @@ constexpr int kPolyfaceMesh = 64;
 constexpr int kPolygonMesh = 16;
 // A polygon mesh closed along N (along M is kClosed).
 constexpr int kClosedN = 32;
+// A spline of the periodic kind (group 70).
+constexpr int kSplinePeriodic = 2;
 // The invisible edge bits of a 3DFACE.
 constexpr int kAllEdges = 15;
 // The mark of a point ($PDMODE): a shape in the low bits, and a circle and a
@@ -55,10 +57,24 @@ constexpr double kPointDefaultShare = 0.05;
 
 uint32_t colorref(int r, int g, int b) { return RGB(r, g, b); }
 
-// A 24-bit colour of the file (0xRRGGBB) as a GDI colour.
-uint32_t true_color(int rgb) { return colorref((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+// The kinds dxflib makes entities of, as their records name them.
+constexpr const char* kEntityKinds[] = {"POINT",   "LINE",     "XLINE",      "RAY",    "ARC",    "CIRCLE",
+                                        "ELLIPSE", "POLYLINE", "LWPOLYLINE", "SPLINE", "INSERT", "SOLID",
+                                        "TRACE",   "3DFACE",   "HATCH",      "IMAGE"};
+// The key's bits below the kind count the records of the kind.
+constexpr int kRecordKindShift = 48;
 
 }  // namespace
+
+uint64_t Dxf_Record_Counter::next(const std::string& type) {
+  const auto kind =
+      std::find_if(std::begin(kEntityKinds), std::end(kEntityKinds), [&](const char* k) { return type == k; });
+  if (kind == std::end(kEntityKinds)) return 0;
+  const uint64_t index = uint64_t(kind - std::begin(kEntityKinds)) + 1;
+  return index << kRecordKindShift | ++counts_[type];
+}
+
+uint32_t dxf_true_color(int rgb) { return colorref((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 uint32_t dxf_aci_color(int index) {
   static const uint32_t kFirst[] = {colorref(255, 0, 0),     colorref(255, 255, 0),   colorref(0, 255, 0),
@@ -107,7 +123,7 @@ Dxf_Builder::Dxf_Builder(MB_Drawing& drawing, const Dxf_Guarded& guarded)
     : drawing_(drawing),
       guarded_(guarded),
       line_types_(drawing),
-      remember_handles_(guarded.text.find("\nWIPEOUT\n") != std::string::npos ||
+      remember_records_(guarded.text.find("\nWIPEOUT\n") != std::string::npos ||
                         guarded.text.find("\nIMAGE\n") != std::string::npos ||
                         guarded.text.find("\nATTRIB\n") != std::string::npos) {
   for (MB_Object* o = drawing.layer_list().head(); o; o = o->next()) {
@@ -141,7 +157,7 @@ void Dxf_Builder::addLayer(const DL_LayerData& data) {
   layer->freeze((data.flags & 1) != 0);
   layer->lock((data.flags & 4) != 0);
   layer->line_type(line_types_.resolve(attributes.getLinetype(), nullptr));
-  layer->color(attributes.getColor24() >= 0 ? true_color(attributes.getColor24()) : dxf_aci_color(color));
+  layer->color(attributes.getColor24() >= 0 ? dxf_true_color(attributes.getColor24()) : dxf_aci_color(color));
 }
 
 bool Dxf_Builder::in_paper_space() {
@@ -160,7 +176,7 @@ void Dxf_Builder::place(MB_Drawable* entity, const DL_Attributes* from) {
   // record has begun, whose colour is not the polyline's.
   const int aci = own.getColor();
   if (own.getColor24() >= 0) {
-    g.color(int32_t(true_color(own.getColor24())));
+    g.color(int32_t(dxf_true_color(own.getColor24())));
   } else if (aci == kDxfByLayer) {
     g.color(int32_t(layer->color()));
   } else if (aci != kDxfByBlock) {
@@ -177,7 +193,7 @@ void Dxf_Builder::place(MB_Drawable* entity, const DL_Attributes* from) {
   } else {
     drawing_.object_list().add_tail(entity);
   }
-  if (remember_handles_ && own.getHandle() >= 0 && (block_ || !discard_)) by_handle_[own.getHandle()] = entity;
+  if (remember_records_ && record_ && (block_ || !discard_)) by_record_[record_] = entity;
   ++entities_;
 }
 
@@ -211,11 +227,15 @@ void Dxf_Builder::remember_inherited(const MB_Drawable& entity, const DL_Attribu
 void Dxf_Builder::place_in(MB_Drawable* entity, const DL_Attributes& from, MB_Block* block) {
   MB_Block* const open = block_;
   MB_Block* const discard = discard_;
+  const uint64_t record = record_;
   block_ = block;
   discard_ = nullptr;
+  // Made outside dxflib's callbacks: of no record they report.
+  record_ = 0;
   place(entity, &from);
   block_ = open;
   discard_ = discard;
+  record_ = record;
 }
 
 void Dxf_Builder::addBlock(const DL_BlockData& data) {
@@ -263,6 +283,7 @@ double Dxf_Builder::point_mark_size() const {
 // and square span the mark's size; a plus or cross reaches out through them
 // by as much again, as drawing programs chart the modes.
 void Dxf_Builder::addPoint(const DL_PointData& d) {
+  begin_record("POINT");
   if (in_paper_space()) return;
   const size_t before = entities_;
   // Definition points (of dimensions, mostly) mark where a drawing was
@@ -300,19 +321,23 @@ void Dxf_Builder::addPoint(const DL_PointData& d) {
 }
 
 void Dxf_Builder::addLine(const DL_LineData& d) {
+  begin_record("LINE");
   if (!in_paper_space()) place(new MB_Line(As_Pt(d.x1, d.y1, d.z1), As_Pt(d.x2, d.y2, d.z2)));
 }
 
 void Dxf_Builder::addRay(const DL_RayData& d) {
+  begin_record("RAY");
   if (!in_paper_space()) place(new MB_Ray(As_Pt(d.bx, d.by, d.bz), As_Pt(d.bx + d.dx, d.by + d.dy, d.bz + d.dz)));
 }
 
 void Dxf_Builder::addXLine(const DL_XLineData& d) {
+  begin_record("XLINE");
   if (!in_paper_space()) place(new MB_Xline(As_Pt(d.bx, d.by, d.bz), As_Pt(d.bx + d.dx, d.by + d.dy, d.bz + d.dz)));
 }
 
 // Angles a whole number of turns apart (0 to 360) give a whole circle.
 void Dxf_Builder::addArc(const DL_ArcData& d) {
+  begin_record("ARC");
   if (in_paper_space()) return;
   const double turns = std::fabs(d.angle2 - d.angle1) / 360.0, whole = std::round(turns);
   if (whole >= 1.0 && std::fabs(turns - whole) < 1e-12 * turns) {
@@ -323,12 +348,14 @@ void Dxf_Builder::addArc(const DL_ArcData& d) {
 }
 
 void Dxf_Builder::addCircle(const DL_CircleData& d) {
+  begin_record("CIRCLE");
   if (!in_paper_space()) place_planar(new MB_Circle(As_Pt(d.cx, d.cy, d.cz), d.radius));
 }
 
 // The centre and major axis are the world's; the extrusion gives the side
 // the minor axis lies on, and a tilted one a projected outline.
 void Dxf_Builder::addEllipse(const DL_EllipseData& d) {
+  begin_record("ELLIPSE");
   if (in_paper_space()) return;
   const As_Pt centre(d.cx, d.cy, d.cz), axis(d.mx, d.my, d.mz);
   const bool whole = std::fabs(d.angle2 - d.angle1 - two_pi) < 1e-9 || d.angle1 == d.angle2;
@@ -363,6 +390,8 @@ void Dxf_Builder::addPolyline(const DL_PolylineData& d) {
           ? guarded_.polyline_elevation[polyline_index_]
           : 0.0;
   ++polyline_index_;
+  begin_record(polyline_light_ ? "LWPOLYLINE" : "POLYLINE");
+  polyline_record_ = record_;
   light_widths_ = nullptr;
   if (polyline_light_) {
     if (light_index_ < guarded_.light_widths.size()) light_widths_ = &guarded_.light_widths[light_index_];
@@ -435,12 +464,17 @@ void Dxf_Builder::finish_polyline() {
   const bool arcs =
       std::any_of(vertices_.begin(), vertices_.end(), [](const MB_Pline_Pos& p) { return p.bulge != 0.0; });
   if (arcs) polyline->draw_precision(g_system_setting.get_long_val(MB_ARC_PRECISION));
+  // Placed when the next record has begun.
+  const uint64_t next = record_;
+  record_ = polyline_record_;
   place(polyline_plane_.place(polyline), &polyline_attributes_);
+  record_ = next;
   vertices_.clear();
 }
 
 void Dxf_Builder::addSpline(const DL_SplineData& d) {
   finish_polyline();
+  begin_record("SPLINE");
   spline_ = d;
   spline_open_ = true;
   control_.clear();
@@ -471,17 +505,30 @@ void Dxf_Builder::finish_spline() {
   if (fit_.size() >= 2) {
     for (const DL_FitPointData& f : fit_) points.emplace_back(f.x, f.y, f.z);
   } else {
-    points = dxf_spline_points(control_, knots_, spline_.degree);
+    points = dxf_spline_points(control_, knots_, spline_.degree, (spline_.flags & kSplinePeriodic) != 0);
   }
   if (points.size() < 2) {
     skip("SPLINE without points");
     return;
   }
+  As_Pt start(spline_.tangentStartX, spline_.tangentStartY, spline_.tangentStartZ),
+      end(spline_.tangentEndX, spline_.tangentEndY, spline_.tangentEndZ);
+  // A closed curve through fit points returns to the first one, leaving it
+  // along the chord of its neighbours unless the file gives a tangent.
+  const bool closing = fit_.size() >= 3 && (spline_.flags & kClosed) && !same_point(points.front(), points.back(), 0.0);
+  if (closing) {
+    points.push_back(points.front());
+    const As_Pt& after = points[1];
+    const As_Pt& before = points[points.size() - 2];
+    const As_Pt chord(after.x() - before.x(), after.y() - before.y(), after.z() - before.z());
+    const As_Pt none(0.0, 0.0, 0.0);
+    if (same_point(start, none, 0.0) && same_point(end, none, 0.0)) start = end = chord;
+  }
   MB_Bspline* spline = new MB_Bspline(0, int(points.size()));
   std::copy(points.begin(), points.end(), spline->fitpts().points());
   if (fit_.size() >= 2) {
-    spline->starttangent(spline_.tangentStartX, spline_.tangentStartY, spline_.tangentStartZ);
-    spline->endtangent(spline_.tangentEndX, spline_.tangentEndY, spline_.tangentEndZ);
+    spline->starttangent(start.x(), start.y(), start.z());
+    spline->endtangent(end.x(), end.y(), end.z());
   }
   place(spline);
 }
@@ -492,6 +539,7 @@ void Dxf_Builder::finish_spline() {
 // past it, an array draws its first cell only, as a plain insert does.
 void Dxf_Builder::addInsert(const DL_InsertData& d) {
   finish_polyline();
+  begin_record("INSERT");
   if (in_paper_space()) return;
   const int64_t columns = std::max(1, d.cols), rows = std::max(1, d.rows);
   int64_t cells = columns * rows;
@@ -553,17 +601,26 @@ MB_Block* Dxf_Builder::turned_block(MB_Block* block, double angle) {
 // Solids and traces list their corners zigzag (1, 2, 3, 4 with 3 below 1);
 // the kernel's solid goes round its outline.
 void Dxf_Builder::addSolid(const DL_SolidData& d) {
+  begin_record("SOLID");
+  add_solid(d);
+}
+
+void Dxf_Builder::addTrace(const DL_TraceData& d) {
+  begin_record("TRACE");
+  add_solid(d);
+}
+
+void Dxf_Builder::add_solid(const DL_SolidData& d) {
   if (in_paper_space()) return;
   place_planar(new MB_Solid(As_Pt(d.x[0], d.y[0], d.z[0]), As_Pt(d.x[1], d.y[1], d.z[1]), As_Pt(d.x[3], d.y[3], d.z[3]),
                             As_Pt(d.x[2], d.y[2], d.z[2])));
 }
 
-void Dxf_Builder::addTrace(const DL_TraceData& d) { addSolid(d); }
-
 // A face with invisible edges (group 70: bit k hides the edge from corner k
 // to the next) draws its visible edges only.
 void Dxf_Builder::add3dFace(const DL_3dFaceData& d) {
   const size_t index = face_index_++;
+  begin_record("3DFACE");
   if (in_paper_space()) return;
   const int hidden = index < guarded_.face_edges.size() ? guarded_.face_edges[index] & kAllEdges : 0;
   As_Pt corners[4];
@@ -616,6 +673,7 @@ void Dxf_Builder::add_mesh(const Dxf_Mesh& mesh) {
 void Dxf_Builder::addHatch(const DL_HatchData&) {
   finish_polyline();
   const size_t index = hatch_index_++;
+  begin_record("HATCH");
   if (in_paper_space()) return;
   std::vector<MB_Geom*> made;
   if (index < guarded_.hatches.size()) made = dxf_hatch_entities(guarded_.hatches[index]);
@@ -625,6 +683,7 @@ void Dxf_Builder::addHatch(const DL_HatchData&) {
 
 void Dxf_Builder::addImage(const DL_ImageData& data) {
   finish_polyline();
+  begin_record("IMAGE");
   if (in_paper_space()) return;
   if (MB_Drawable* image = images_.make(data, guarded_.picture_files, problems_)) {
     place(image);

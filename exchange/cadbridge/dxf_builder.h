@@ -32,6 +32,23 @@ class MB_Object;
 // The GDI colour (0x00BBGGRR) of an AutoCAD colour index 1..255, or of its
 // negative (the colour of a layer that is off); white for any other index.
 uint32_t dxf_aci_color(int index);
+// The GDI colour of a 24-bit colour of the file (0xRRGGBB).
+uint32_t dxf_true_color(int rgb);
+
+// Names a record of the kinds dxflib makes entities of by its kind and how
+// many records of that kind came before it in the file, as both the
+// geometry pass and the later walk over the records count them. Handles
+// cannot name it: files without handles ($HANDLING 0) are common, and some
+// writers give many records one handle.
+class Dxf_Record_Counter {
+ public:
+  // The key of the next record of the kind; 0 for a kind dxflib makes no
+  // entity of, which is not counted.
+  uint64_t next(const std::string& type);
+
+ private:
+  std::unordered_map<std::string, uint64_t> counts_;
+};
 
 class Dxf_Builder : public DL_CreationAdapter {
  public:
@@ -88,12 +105,12 @@ class Dxf_Builder : public DL_CreationAdapter {
   // drawing when null), with the layer and colour of `from`.
   void place_in(MB_Drawable* entity, const DL_Attributes& from, MB_Block* block);
 
-  // The last entity placed for the record of the handle (as dxflib reads
-  // group 5), or null. Kept only for files that hold the kinds placed
-  // against the geometry afterwards (wipeouts, images).
-  MB_Drawable* placed_for(int handle) const {
-    auto it = by_handle_.find(handle);
-    return it == by_handle_.end() ? nullptr : it->second;
+  // The last entity placed for the record of the key (Dxf_Record_Counter),
+  // or null. Kept only for files that hold the kinds placed against the
+  // geometry afterwards (wipeouts, images, attributes).
+  MB_Drawable* placed_for(uint64_t key) const {
+    auto it = by_record_.find(key);
+    return it == by_record_.end() ? nullptr : it->second;
   }
 
   size_t entity_count() const { return entities_; }
@@ -125,6 +142,8 @@ class Dxf_Builder : public DL_CreationAdapter {
   MB_Block* turned_block(MB_Block* block, double angle);
   // A face of `count` corners (2 to 4) without the edges `hidden` marks.
   void add_face(const As_Pt* corners, int count, int hidden);
+  // A SOLID or TRACE record's quadrilateral.
+  void add_solid(const DL_SolidData& data);
   void add_mesh(const Dxf_Mesh& mesh);
   void finish_spline();
 
@@ -159,8 +178,14 @@ class Dxf_Builder : public DL_CreationAdapter {
   // Blocks that turn a block by an angle, for inserts a tilted plane shears
   // (Dxf_Insert_Split).
   std::map<std::pair<const MB_Block*, double>, MB_Block*> turned_;
-  bool remember_handles_ = false;
-  std::unordered_map<int, MB_Drawable*> by_handle_;
+  bool remember_records_ = false;
+  std::unordered_map<uint64_t, MB_Drawable*> by_record_;
+  // The records dxflib reported so far, and the key of the one whose
+  // entities are being placed.
+  Dxf_Record_Counter records_;
+  uint64_t record_ = 0;
+  // Counts the record dxflib reports now.
+  void begin_record(const char* type) { record_ = records_.next(type); }
 
   // The polyline being read.
   bool polyline_open_ = false;
@@ -169,6 +194,7 @@ class Dxf_Builder : public DL_CreationAdapter {
   bool polyline_skipped_ = false;
   double polyline_elevation_ = 0.0;
   DL_Attributes polyline_attributes_;
+  uint64_t polyline_record_ = 0;
   Dxf_Ocs polyline_plane_;
   std::vector<MB_Pline_Pos> vertices_;
   std::vector<int> vertex_flags_;  // of each of vertices_

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "database/entities/mb_block.h"
+#include "database/entities/mb_circle.h"
 #include "database/entities/mb_insert.h"
 #include "database/entities/mb_line.h"
 #include "database/mb_drawing.h"
@@ -15,8 +16,20 @@
 namespace {
 
 // Dimension kinds (the low bits of group 70).
-enum Dimension_Kind { kRotated = 0, kAligned = 1, kAngular = 2, kDiameter = 3, kRadius = 4, kAngular3 = 5, kOrdinate = 6 };
+// An arc length dimension is a record of its own kind.
+enum Dimension_Kind {
+  kRotated = 0,
+  kAligned = 1,
+  kAngular = 2,
+  kDiameter = 3,
+  kRadius = 4,
+  kAngular3 = 5,
+  kOrdinate = 6,
+  kArcLength = 8
+};
 constexpr int kKindMask = 7;
+
+int kind_of(const Dxf_Record& r) { return r.type == "ARC_DIMENSION" ? kArcLength : r.integer(70, 0) & kKindMask; }
 constexpr int kAttachMiddleCentre = 5;
 
 As_Pt point_of(const Dxf_Record& r, int x_code) {
@@ -28,7 +41,7 @@ As_Pt plus(const As_Pt& a, double x, double y) { return As_Pt(a.x() + x, a.y() +
 // The measurement with the style's decimals, trailing zeros left out; an
 // angle (measured in radians) in degrees.
 std::string measurement(const Dxf_Record& r, int decimals) {
-  const int kind = r.integer(70, 0) & kKindMask;
+  const int kind = kind_of(r);
   const bool angle = kind == kAngular || kind == kAngular3;
   const double value = r.real(42, 0.0) * (angle ? 1.0 / kDxfDegree : 1.0);
   char buf[64];
@@ -71,14 +84,43 @@ void linear(const Dxf_Record& r, double angle, Dxf_Target& target) {
   line(a, fa, r, target);
   line(b, fb, r, target);
   line(fa, fb, r, target);
-  const Dxf_Dim_Style& style = target.header().dim_style(r.text(3));
+  const Dxf_Dim_Style style = target.header().dim_style_of(r);
   const double size = style.arrow * style.scale;
   dxf_add_arrow(fa, fb, size, r, target);
   dxf_add_arrow(fb, fa, size, r, target);
 }
 
+// The dimension arc of an angle of three points or of an arc's length:
+// about the centre (15) through the point on it (10), between the
+// directions of the two points measured (13, 14) on the side of the point
+// on it, with its arrows, and extension lines from the two points out to it.
+void arc_dimension(const Dxf_Record& r, Dxf_Target& target) {
+  const As_Pt centre = point_of(r, 15), on_arc = point_of(r, 10), a = point_of(r, 13), b = point_of(r, 14);
+  const double radius = std::hypot(on_arc.x() - centre.x(), on_arc.y() - centre.y());
+  if (!(radius > 0.0) || !std::isfinite(radius)) return;
+  auto angle_of = [&](const As_Pt& p) { return std::atan2(p.y() - centre.y(), p.x() - centre.x()); };
+  auto at = [&](double t) {
+    return As_Pt(centre.x() + radius * std::cos(t), centre.y() + radius * std::sin(t), centre.z());
+  };
+  // Counter-clockwise, from the start to the angle.
+  auto sweep = [](double from, double to) {
+    const double s = std::fmod(to - from, two_pi);
+    return s < 0.0 ? s + two_pi : s;
+  };
+  double start = angle_of(a), end = angle_of(b);
+  if (sweep(start, angle_of(on_arc)) > sweep(start, end)) std::swap(start, end);
+  line(a, at(angle_of(a)), r, target);
+  line(b, at(angle_of(b)), r, target);
+  target.place(new MB_Arc(centre, radius, start, end), r);
+  const Dxf_Dim_Style style = target.header().dim_style_of(r);
+  const double size = style.arrow * style.scale;
+  if (!(size > 0.0) || size >= radius) return;
+  dxf_add_arrow(at(start), at(start + size / radius), size, r, target);
+  dxf_add_arrow(at(end), at(end - size / radius), size, r, target);
+}
+
 void plain(const Dxf_Record& r, Dxf_Target& target) {
-  const int kind = r.integer(70, 0) & kKindMask;
+  const int kind = kind_of(r);
   double text_angle = 0.0;
   switch (kind) {
     case kRotated:
@@ -95,7 +137,7 @@ void plain(const Dxf_Record& r, Dxf_Target& target) {
     case kRadius: {
       const As_Pt a = point_of(r, 10), b = point_of(r, 15);
       line(a, b, r, target);
-      const Dxf_Dim_Style& style = target.header().dim_style(r.text(3));
+      const Dxf_Dim_Style style = target.header().dim_style_of(r);
       dxf_add_arrow(b, a, style.arrow * style.scale, r, target);
       break;
     }
@@ -104,16 +146,14 @@ void plain(const Dxf_Record& r, Dxf_Target& target) {
       line(point_of(r, 15), point_of(r, 10), r, target);
       break;
     case kAngular3:
-      line(point_of(r, 15), point_of(r, 13), r, target);
-      line(point_of(r, 15), point_of(r, 14), r, target);
-      break;
+    case kArcLength: arc_dimension(r, target); break;
     case kOrdinate:
       line(point_of(r, 13), point_of(r, 14), r, target);
       break;
     default:
       break;
   }
-  const Dxf_Dim_Style& style = target.header().dim_style(r.text(3));
+  const Dxf_Dim_Style style = target.header().dim_style_of(r);
   const std::string text = dimension_text(r, style.decimals);
   if (text.empty()) return;
   Dxf_Mtext_Frame frame;

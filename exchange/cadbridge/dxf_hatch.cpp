@@ -338,7 +338,7 @@ class Hatch_Reader {
 
   void read_spline(std::vector<As_Pt>& ring) {
     unsigned degree = 3;
-    bool rational = false;
+    bool rational = false, periodic = false;
     std::vector<double> knots;
     std::vector<DL_ControlPointData> control;
     std::vector<As_Pt> fit;
@@ -349,6 +349,8 @@ class Hatch_Reader {
         degree = unsigned(std::max(0L, std::min(c_.integer(), long(kDxfMaxSplineDegree) + 1)));
       } else if (code == 73) {
         rational = c_.integer() != 0;
+      } else if (code == 74) {
+        periodic = c_.integer() != 0;
       } else if (code == 40) {
         knots.push_back(c_.real());
       } else if (code == 10) {
@@ -369,7 +371,7 @@ class Hatch_Reader {
         // The fit point count of the spline, or the path's source objects
         // when 330 groups follow.
         if (c_.next_code() == 330 || c_.next_code() == 92 || ends_paths(c_.next_code()) || c_.next_code() < 0) break;
-      } else if (code != 74 && code != 95 && code != 96 && !(code >= 12 && code <= 23)) {
+      } else if (code != 95 && code != 96 && !(code >= 12 && code <= 23)) {
         break;
       }
       if (knots.size() > kDxfHatchMaxPoints || control.size() > kDxfHatchMaxPoints || fit.size() > kDxfHatchMaxPoints) {
@@ -378,8 +380,8 @@ class Hatch_Reader {
       }
     }
     // Without control points the edge is the curve through its fit points.
-    const std::vector<As_Pt> pts =
-        control.size() >= 2 ? dxf_spline_points(control, knots, degree) : dxf_fit_spline_points(fit, start, end);
+    const std::vector<As_Pt> pts = control.size() >= 2 ? dxf_spline_points(control, knots, degree, periodic)
+                                                       : dxf_fit_spline_points(fit, start, end);
     for (const As_Pt& p : pts) add(ring, p);
   }
 

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "database/entities/mb_bspline.h"
+#include "database/entities/mb_insert.h"
 #include "database/entities/mb_line.h"
 #include "database/entities/mb_polyline.h"
 #include "database/entities/mb_solid.h"
+#include "database/mb_drawing.h"
 #include "exchange/cadbridge/dxf_annotations.h"
 #include "exchange/cadbridge/dxf_builder.h"
 #include "exchange/cadbridge/dxf_codes.h"
@@ -22,6 +24,32 @@ constexpr int kLeaderWithArrow = 1;
 constexpr int kLeaderSpline = 1;
 // Attachment of a multileader's text: its top left at the text location.
 constexpr int kAttachTopLeft = 1;
+
+// What a multileader shows instead of a text: an insert of the block whose
+// record's handle it names.
+struct Mleader_Block {
+  bool shown = false;                 // 296
+  std::string handle;                 // 341 in the context, else 344
+  As_Pt at;                           // 15
+  double scale[3] = {1.0, 1.0, 1.0};  // 16, 26, 36
+  double angle = 0.0;                 // 46, in radians
+  int64_t color = -1;                 // 93
+
+  void place(const Dxf_Record& r, Dxf_Target& target) const {
+    if (!shown) return;
+    auto it = target.header().block_names.find(dxf_upper(handle));
+    if (it == target.header().block_names.end() || !target.drawing().find_block(it->second.c_str())) {
+      target.skip("MULTILEADER naming a missing block");
+      return;
+    }
+    double s[3];
+    for (int k = 0; k < 3; ++k) s[k] = scale[k] != 0.0 && std::isfinite(scale[k]) ? scale[k] : 1.0;
+    MB_Insert* insert = new MB_Insert(at, angle, s[0], s[1], s[2]);
+    insert->block(MB_String(it->second.c_str()), target.drawing());
+    insert->build_transf();
+    target.place(insert, r, color);
+  }
+};
 
 // A line through the points: a polyline, or a spline passing through them.
 void path(const std::vector<As_Pt>& points, bool spline, const Dxf_Record& r, Dxf_Target& target, int64_t color = -1) {
@@ -67,8 +95,8 @@ void dxf_add_leader(const Dxf_Record& r, Dxf_Target& target) {
   }
   // The line and arrow take the colour of dimension lines; of BYBLOCK (or
   // BYLAYER) they take the leader's own, as the parts of a dimension do.
-  const Dxf_Dim_Style& style = target.header().dim_style(r.text(3));
-  const int line_color = dxf_dim_override(r, kDimLineColorCode, style.line_color);
+  const Dxf_Dim_Style style = target.header().dim_style_of(r);
+  const int line_color = style.line_color;
   const bool own = line_color <= kDxfByBlock || line_color >= kDxfByLayer;
   const int64_t color = own ? -1 : int64_t(dxf_aci_color(line_color));
   path(points, r.integer(72, 0) == kLeaderSpline, r, target, color);
@@ -94,6 +122,7 @@ void dxf_add_mleader(const Dxf_Record& r, Dxf_Target& target) {
   bool has_text = false;
   int64_t text_color = -1;
   std::string text_style = "Standard";
+  Mleader_Block block;
   const std::vector<Dxf_Group>& g = r.groups;
   auto y_of = [&](size_t i, int code) { return i + 1 < g.size() && g[i + 1].code == code ? dxf_real(g[i + 1].value) : 0.0; };
   auto finish_leader = [&]() {
@@ -157,8 +186,21 @@ void dxf_add_mleader(const Dxf_Record& r, Dxf_Target& target) {
       text_color = dxf_raw_color(dxf_integer(x.value));
     } else if (part == kContext && x.code == 340) {
       text_style = target.style_of_handle(dxf_upper(std::string(x.value)), text_style);
+    } else if (part == kContext && x.code == 296) {
+      block.shown = dxf_integer(x.value) != 0;
+    } else if ((part == kContext && x.code == 341) || (part == kOutside && x.code == 344 && block.handle.empty())) {
+      block.handle = x.value;
+    } else if (part == kContext && x.code == 15) {
+      block.at = As_Pt(dxf_real(x.value), y_of(i, 25), 0.0);
+    } else if (part == kContext && (x.code == 16 || x.code == 26 || x.code == 36)) {
+      block.scale[(x.code - 16) / 10] = dxf_real(x.value);
+    } else if (part == kContext && x.code == 46) {
+      block.angle = dxf_real(x.value);
+    } else if (part == kContext && x.code == 93) {
+      block.color = dxf_raw_color(dxf_integer(x.value));
     }
   }
+  block.place(r, target);
   if (part == kLine) lines.push_back(current);
   if (part == kLine || part == kLeader) finish_leader();
   if (!has_text || text.empty()) return;

@@ -1,8 +1,6 @@
 // Multi-line text: inline codes, wrapping and placing.
 #include "exchange/cadbridge/dxf_mtext.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -24,7 +22,6 @@ namespace {
 constexpr unsigned kRawColorRgb = 0xC2, kRawColorAci = 0xC3;
 
 // A 24-bit colour of the file (0xRRGGBB) as a GDI colour.
-int64_t true_color(int rgb) { return int64_t(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF)); }
 
 // The kernel's CJK TrueType font, which draws CJK faces it cannot name.
 constexpr char kCjkFontFile[] = "simsun.ttf";
@@ -882,7 +879,7 @@ Dxf_Mtext_Fill fill_of(const Dxf_Record& own, double height) {
   if ((flags & kFillColor) && !f.mask) {
     if (own.has(421)) {
       const int rgb = own.integer(421, 0);
-      f.color = true_color(rgb);
+      f.color = int64_t(dxf_true_color(rgb));
     } else if (own.has(63)) {
       f.color = int64_t(dxf_aci_color(own.integer(63, 0)));
     }
@@ -920,7 +917,7 @@ Dxf_Mtext_Frame dxf_mtext_frame(const Dxf_Record& r, const Dxf_Record& embedded,
 int64_t dxf_raw_color(int raw) {
   const unsigned method = (unsigned(raw) >> 24) & 0xFFu;
   if (method == kRawColorAci) return int64_t(dxf_aci_color(raw & 0xFF));
-  if (method == kRawColorRgb) return true_color(raw & 0xFFFFFF);
+  if (method == kRawColorRgb) return int64_t(dxf_true_color(raw & 0xFFFFFF));
   return -1;
 }
 

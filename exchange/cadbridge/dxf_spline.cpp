@@ -40,14 +40,58 @@ As_Pt de_boor(const std::vector<DL_ControlPointData>& ctl, const std::vector<dou
   return As_Pt(d[degree][0] / w, d[degree][1] / w, d[degree][2] / w);
 }
 
+bool increasing(const std::vector<double>& knots) {
+  for (size_t i = 1; i < knots.size(); ++i) {
+    if (!(knots[i] >= knots[i - 1])) return false;
+  }
+  return true;
+}
+
+// A periodic spline as an open one: its first `degree` control points
+// repeated after its last, and its knots continued by their period on both
+// sides. `knots` holds one knot more than there are control points (the
+// periodic form) or none (uniform spacing).
+void unwrap_periodic(std::vector<DL_ControlPointData>& control, std::vector<double>& knots, unsigned degree) {
+  const size_t n = control.size(), p = degree;
+  if (knots.size() != n + 1) {
+    knots.clear();
+    for (size_t i = 0; i <= n; ++i) knots.push_back(double(i));
+  }
+  const double period = knots[n] - knots[0];
+  std::vector<double> open;
+  for (size_t j = p; j > 0; --j) open.push_back(knots[n - j] - period);
+  open.insert(open.end(), knots.begin(), knots.end());
+  for (size_t j = 1; j <= p; ++j) open.push_back(knots[j] + period);
+  knots = std::move(open);
+  for (size_t j = 0; j < p; ++j) control.push_back(control[j]);
+}
+
+// Knots that clamp the curve to its first and last control points, evenly
+// spaced between.
+std::vector<double> clamped_knots(size_t n, unsigned degree) {
+  std::vector<double> knots(degree + 1, 0.0);
+  for (size_t i = 1; i + degree < n; ++i) knots.push_back(double(i));
+  knots.insert(knots.end(), degree + 1, double(n - degree));
+  return knots;
+}
+
 }  // namespace
 
-std::vector<As_Pt> dxf_spline_points(const std::vector<DL_ControlPointData>& control, const std::vector<double>& knots,
-                                     unsigned degree) {
+std::vector<As_Pt> dxf_spline_points(const std::vector<DL_ControlPointData>& given_control,
+                                     const std::vector<double>& given_knots, unsigned degree, bool periodic) {
   std::vector<As_Pt> points;
+  std::vector<DL_ControlPointData> control = given_control;
+  std::vector<double> knots = given_knots;
+  if (degree >= 1 && degree <= kDxfMaxSplineDegree && control.size() > degree) {
+    if (periodic && (knots.empty() || (knots.size() == control.size() + 1 && increasing(knots)))) {
+      unwrap_periodic(control, knots, degree);
+    } else if (knots.size() != control.size() + degree + 1) {
+      knots = clamped_knots(control.size(), degree);
+    }
+  }
   const size_t n = control.size();
-  bool knots_ok = degree >= 1 && degree <= kDxfMaxSplineDegree && n > degree && knots.size() == n + degree + 1;
-  for (size_t i = 1; knots_ok && i < knots.size(); ++i) knots_ok = knots[i] >= knots[i - 1];
+  const bool knots_ok =
+      degree >= 1 && degree <= kDxfMaxSplineDegree && n > degree && knots.size() == n + degree + 1 && increasing(knots);
   if (knots_ok && knots[n] > knots[degree]) {
     const int samples = std::min(kMaxSamples, std::max(kMinSamples, int(n) * kSamplesPerControl));
     const double a = knots[degree], b = knots[n];

@@ -14,10 +14,12 @@ constexpr unsigned kDxfMaxSplineDegree = 25;
 
 // The curve of `degree` over the homogeneous control points and the knots,
 // sampled at 4 points per control point (8 to 400 in all, ends included).
-// Without a usable knot vector (wrong length, decreasing, degree out of
-// range, no span) the control points themselves are returned.
+// Knots missing or of the wrong count are taken as clamped and evenly
+// spaced. A periodic spline may give one knot more than control points, or
+// none, and closes on itself. With knots decreasing or without a span, or a
+// degree out of range, the control points themselves are returned.
 std::vector<As_Pt> dxf_spline_points(const std::vector<DL_ControlPointData>& control, const std::vector<double>& knots,
-                                     unsigned degree);
+                                     unsigned degree, bool periodic = false);
 
 // The cubic through the fit points (chord-length parameters; a zero tangent
 // leaves its end free), sampled as dxf_spline_points samples its control

@@ -186,20 +186,39 @@ void Dxf_Header::read(const Dxf_Record& header) {
   }
 }
 
+namespace {
+
+// Sets the variable of a dimension style of the DIMSTYLE group code, if
+// drawing takes it; sizes of 0 or less leave theirs.
+void set_dim_variable(Dxf_Dim_Style& s, int code, std::string_view value) {
+  switch (code) {
+    case kDimTextHeightCode:
+    case kDimArrowSizeCode:
+    case kDimScaleCode: {
+      const double v = dxf_real(value);
+      if (!(v > 0.0)) return;
+      (code == kDimTextHeightCode ? s.text : code == kDimArrowSizeCode ? s.arrow : s.scale) = v;
+      return;
+    }
+    case kDimDecimalsCode: s.decimals = std::clamp(dxf_integer(value), 0, kMaxDecimals); return;
+    case kDimLineColorCode: s.line_color = dxf_integer(value); return;
+    default: return;
+  }
+}
+
+}  // namespace
+
 void Dxf_Header::add_dim_style(const Dxf_Record& r) {
   const std::string name = upper_case(r.text(2));
   if (name.empty() || dim_styles.count(name)) return;
   // Each value as the header gives it unless the style sets its own.
   Dxf_Dim_Style s = dim;
-  if (r.real(140, 0.0) > 0.0) s.text = r.real(140, 0.0);
-  if (r.real(41, 0.0) > 0.0) s.arrow = r.real(41, 0.0);
-  if (r.real(40, 0.0) > 0.0) s.scale = r.real(40, 0.0);
-  if (r.has(271)) s.decimals = std::clamp(r.integer(271, 2), 0, kMaxDecimals);
-  if (r.has(kDimLineColorCode)) s.line_color = r.integer(kDimLineColorCode, 0);
+  for (const Dxf_Group& g : r.groups) set_dim_variable(s, g.code, g.value);
   dim_styles.emplace(name, s);
 }
 
-int dxf_dim_override(const Dxf_Record& r, int code, int fallback) {
+Dxf_Dim_Style Dxf_Header::dim_style_of(const Dxf_Record& r) const {
+  Dxf_Dim_Style s = dim_style(r.text(3));
   // Pairs of a 1070 group naming the variable by its DIMSTYLE group code and
   // a group of its value, between "{" and "}" after "DSTYLE".
   const std::vector<Dxf_Group>& g = r.groups;
@@ -208,12 +227,12 @@ int dxf_dim_override(const Dxf_Record& r, int code, int fallback) {
     if (g[k].code == kXdataString && g[k].value == "DSTYLE") in_style = true;
     if (!in_style) continue;
     if (g[k].code == kXdataControl && g[k].value == "}") break;
-    if (g[k].code == kXdataInteger && k + 1 < g.size() && dxf_integer(g[k].value) == code) {
-      return dxf_integer(g[k + 1].value);
+    if (g[k].code == kXdataInteger && k + 1 < g.size()) {
+      set_dim_variable(s, dxf_integer(g[k].value), g[k + 1].value);
+      ++k;  // the value, read with its name
     }
-    if (g[k].code == kXdataInteger) ++k;  // a value: skipped with its name
   }
-  return fallback;
+  return s;
 }
 
 const Dxf_Dim_Style& Dxf_Header::dim_style(const std::string& name) const {
@@ -255,14 +274,6 @@ void Dxf_Target::place(MB_Drawable* entity, const Dxf_Record& from, int64_t colo
     entity->general().display_color(int32_t(color));
   }
   ++placed_;
-}
-
-MB_Drawable* Dxf_Target::placed_for(const std::string& handle) const {
-  if (handle.empty() || handle.size() > 8) return nullptr;
-  char* end = nullptr;
-  const unsigned long n = std::strtoul(handle.c_str(), &end, 16);
-  if (*end || n > unsigned(INT32_MAX)) return nullptr;
-  return builder_.placed_for(int(n));
 }
 
 double Dxf_Target::width(const std::string& gbk, const Dxf_Text_Look& look) {

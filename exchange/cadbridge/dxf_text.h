@@ -32,17 +32,15 @@ struct Dxf_Dim_Style {
   int line_color = 0;  // DIMCLRD: colour number of dimension and leader lines
 };
 
-// The value a dimension or leader record overrides its style's variable of
-// the group code with (extended data "DSTYLE" of the application ACAD), or
-// the fallback.
-int dxf_dim_override(const Dxf_Record& r, int code, int fallback);
-
 // Drawing-wide values of the header that texts and dimensions fall back on,
 // and the dimension styles of the tables.
 struct Dxf_Header {
   double text_size = 2.5;                           // $TEXTSIZE
   Dxf_Dim_Style dim;                                // $DIMTXT, $DIMASZ, $DIMSCALE, $DIMDEC
   std::map<std::string, Dxf_Dim_Style> dim_styles;  // by upper-case name
+  // The names of the block records (BLOCK_RECORD) by upper-case handle, for
+  // the records that name a block by its record's handle.
+  std::map<std::string, std::string> block_names;
   // $DWGCODEPAGE: the code page of the big fonts the styles name when the
   // fonts do not tell their own; 0 when the header names none.
   unsigned code_page = 0;
@@ -52,6 +50,10 @@ struct Dxf_Header {
   void add_dim_style(const Dxf_Record& record);
   // The named style; the header's values for a name not known.
   const Dxf_Dim_Style& dim_style(const std::string& name) const;
+  // The style a dimension or leader record names (group 3), with the
+  // variables the record overrides (extended data "DSTYLE" of the
+  // application ACAD, each variable named by its DIMSTYLE group code).
+  Dxf_Dim_Style dim_style_of(const Dxf_Record& record) const;
 };
 
 // Where the entities of one record go: the block being defined or the
@@ -71,9 +73,6 @@ class Dxf_Target {
   // Appends the entity with the layer and colour of `from`; a colour of 0 or
   // more (0x00BBGGRR) replaces the record's.
   void place(MB_Drawable* entity, const Dxf_Record& from, int64_t color = -1);
-  // The last entity the geometry pass placed for the record of the handle
-  // (group 5), or null.
-  MB_Drawable* placed_for(const std::string& handle) const;
   // The insert whose attributes follow, or null, and the layer its record
   // names: an attribute on layer 0 draws on the insert's layer, one of
   // BYBLOCK colour or line type takes the insert's, as the block's objects

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "database/entities/mb_block.h"
+#include "database/entities/mb_bspline.h"
 #include "database/entities/mb_circle.h"
 #include "database/entities/mb_ellipse.h"
 #include "database/entities/mb_face.h"
@@ -348,7 +349,8 @@ TEST(DxfBlocks, ArraysInsertEveryCell) {
 
 // An insert's attributes on layer 0 draw on the insert's layer and those of
 // BYBLOCK colour take the insert's colour, as its block's objects do; others
-// keep their own. They hide with the insert.
+// keep their own. They hide with the insert. Records without handles (R12
+// files with $HANDLING 0) or all of one handle find their insert as well.
 TEST(DxfBlocks, AttributesTakeTheirInsertsLayerZeroAndByBlockColour) {
   const uint32_t red = dxf_aci_color(1), green = dxf_aci_color(3), blue = dxf_aci_color(5), white = dxf_aci_color(7);
   const struct {
@@ -366,18 +368,25 @@ TEST(DxfBlocks, AttributesTakeTheirInsertsLayerZeroAndByBlockColour) {
       {"8\nRED\n62\n3\n", "8\n0\n", red, 1},
       {"8\nFIXED\n", "8\nRED\n", red, 1},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.insert) + "/" + c.attribute);
-    Dxf_Load load;
-    load.text(std::string(kLayers) + kDoorBlocks +
-              dxf_entities(std::string("0\nINSERT\n5\n2A\n") + c.insert + "66\n1\n2\nB\n10\n0\n20\n0\n" +
-                           "0\nATTRIB\n5\n2B\n" + c.attribute + "10\n0\n20\n0\n40\n2\n1\nR1\n2\nREF\n70\n0\n" +
-                           "0\nSEQEND\n5\n2C\n8\n0\n"));
-    ASSERT_TRUE(load.ok);
-    MB_Text* text = load.first<MB_Text>(ID::ID_TEXT);
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(uint32_t(text->general().display_color()), c.drawn);
-    EXPECT_EQ(static_cast<MB_Drawable*>(text)->flag(), c.shown);
+  const struct {
+    const char* name;
+    const char* insert;
+    const char* attribute;
+  } handles[] = {{"own handles", "5\n2A\n", "5\n2B\n"}, {"no handles", "", ""}, {"one handle", "5\n2A\n", "5\n2A\n"}};
+  for (const auto& h : handles) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(h.name) + ": " + c.insert + "/" + c.attribute);
+      Dxf_Load load;
+      load.text(std::string(kLayers) + kDoorBlocks +
+                dxf_entities(std::string("0\nINSERT\n") + h.insert + c.insert + "66\n1\n2\nB\n10\n0\n20\n0\n" +
+                             "0\nATTRIB\n" + h.attribute + c.attribute +
+                             "10\n0\n20\n0\n40\n2\n1\nR1\n2\nREF\n70\n0\n0\nSEQEND\n8\n0\n"));
+      ASSERT_TRUE(load.ok);
+      MB_Text* text = load.first<MB_Text>(ID::ID_TEXT);
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(uint32_t(text->general().display_color()), c.drawn);
+      EXPECT_EQ(static_cast<MB_Drawable*>(text)->flag(), c.shown);
+    }
   }
 }
 
@@ -555,6 +564,48 @@ TEST(DxfCurves, SplineFitPolylinesDrawTheCurveNotTheFrame) {
     ASSERT_NE(pl, nullptr);
     ASSERT_EQ(size_t(pl->count()), c.xs.size());
     for (size_t i = 0; i < c.xs.size(); ++i) EXPECT_EQ(pl->pline_pos()[i].point.x(), c.xs[i]) << i;
+  }
+}
+
+// Splines as other writers give them: control points without knots, or
+// with a count of knots that does not fit, are a clamped curve from the
+// first control point to the last, not a curve through them; a periodic
+// spline of one knot more than its control points (or none) closes on
+// itself round them; a closed spline of fit points returns to its first.
+TEST(DxfCurves, SplinesOfMissingOrPeriodicKnotsAndClosedFitPoints) {
+  const std::string arch = "10\n0\n20\n0\n10\n1\n20\n2\n10\n3\n20\n2\n10\n4\n20\n0\n";
+  const std::string square = "10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n20\n10\n";
+  const struct {
+    const char* what;
+    std::string groups;
+    bool closed;
+    double middle_y;  // of the arch, NAN for the closed ones
+  } cases[] = {
+      {"no knots", "70\n8\n71\n3\n72\n0\n73\n4\n" + arch, false, 1.5},
+      {"five knots", "70\n8\n71\n3\n72\n5\n73\n4\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n" + arch, false, 1.5},
+      {"periodic, a knot more", "70\n11\n71\n3\n72\n5\n73\n4\n40\n0\n40\n1\n40\n2\n40\n3\n40\n4\n" + square, true, NAN},
+      {"periodic, no knots", "70\n11\n71\n3\n72\n0\n73\n4\n" + square, true, NAN},
+      {"closed fit points",
+       "70\n9\n71\n3\n74\n4\n" + std::string("11\n0\n21\n0\n11\n10\n21\n0\n11\n10\n21\n10\n11\n0\n21\n10\n"), true,
+       NAN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(dxf_entities("0\nSPLINE\n8\n0\n" + c.groups));
+    ASSERT_TRUE(load.ok);
+    auto* s = load.first<MB_Bspline>(ID::ID_BSPLINE);
+    ASSERT_NE(s, nullptr);
+    const As_Pt_Set& fit = s->fitpts();
+    EXPECT_GE(fit.count(), 5);
+    if (fit.count() < 2) continue;
+    const As_Pt &first = fit.points()[0], &last = fit.points()[fit.count() - 1];
+    EXPECT_EQ(std::hypot(first.x() - last.x(), first.y() - last.y()) < 1e-9, c.closed);
+    if (!c.closed) {
+      EXPECT_NEAR(first.x(), 0.0, 1e-12);
+      EXPECT_NEAR(last.x(), 4.0, 1e-12);
+      EXPECT_NEAR(fit.points()[fit.count() / 2].y(), c.middle_y, 1e-12);  // the cubic's middle
+    }
   }
 }
 

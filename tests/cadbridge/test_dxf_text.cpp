@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "database/entities/mb_block.h"
+#include "database/entities/mb_circle.h"
 #include "database/entities/mb_insert.h"
 #include "database/entities/mb_line.h"
 #include "database/entities/mb_polyline.h"
@@ -22,6 +23,7 @@
 #include "database/fonts/mb_font_library.h"
 #include "database/nodes/mb_draw_node.h"
 #include "exchange/cadbridge/dxf_builder.h"
+#include "exchange/cadbridge/dxf_codes.h"
 #include "exchange/cadbridge/dxf_mtext.h"
 #include "tests/cadbridge/dxf_fixture.h"
 #include "tests/surface/surface_probe.h"
@@ -787,8 +789,8 @@ TEST(DxfTable, DrawnAsAnInsertOfItsBlock) {
 }
 
 // A wipeout is a mask solid over its boundary, drawn where it stands among
-// the file's entities; its frame only when the drawing's wipeout settings
-// show frames.
+// the file's entities, whatever their handles say; its frame only when the
+// drawing's wipeout settings show frames.
 TEST(DxfWipeout, MasksInDrawingOrderOverItsBoundary) {
   // A picture of 1 x 1 pixel spanning (10, 20) to (40, 60).
   const std::string frame = "10\n10\n20\n20\n11\n30\n21\n0\n12\n0\n22\n40\n13\n1\n23\n1\n";
@@ -804,26 +806,33 @@ TEST(DxfWipeout, MasksInDrawingOrderOverItsBoundary) {
       {"no boundary", "", {{10, 60}, {40, 60}, {40, 20}, {10, 20}}},
       {"beyond the range of numbers", "71\n2\n91\n3\n14\n-0.5\n24\n0.5\n14\n1e308\n24\n0.5\n14\n0\n24\n-1e308\n", {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Dxf_Load load;
-    load.text(dxf_entities("0\nLINE\n5\n1A\n8\n0\n10\n0\n20\n40\n11\n50\n21\n40\n0\nWIPEOUT\n5\n1B\n8\n0\n" + frame +
-                           c.boundary + "0\nCIRCLE\n5\n1C\n8\n0\n10\n25\n20\n40\n40\n5\n"));
-    ASSERT_TRUE(load.ok);
-    std::vector<MB_Object::MB_ID> order;
-    for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next()) order.push_back(o->object_id());
-    if (c.corners.empty()) {  // no place to draw at: left out
-      EXPECT_EQ(order, (std::vector<MB_Object::MB_ID>{ID::ID_LINE, ID::ID_CIRCLE}));
-      continue;
-    }
-    EXPECT_EQ(order, (std::vector<MB_Object::MB_ID>{ID::ID_LINE, ID::ID_SOLID, ID::ID_CIRCLE}));
-    MB_Solid* mask = load.first<MB_Solid>(ID::ID_SOLID);
-    ASSERT_NE(mask, nullptr);
-    EXPECT_TRUE(mask->mask());
-    ASSERT_EQ(mask->count(), int(c.corners.size()));
-    for (int k = 0; k < mask->count(); ++k) {
-      EXPECT_NEAR(mask->points()[k].x(), c.corners[size_t(k)].first, 1e-9) << k;
-      EXPECT_NEAR(mask->points()[k].y(), c.corners[size_t(k)].second, 1e-9) << k;
+  // The line's, the wipeout's and the circle's.
+  const std::vector<std::vector<std::string>> handles = {
+      {"1A", "1B", "1C"}, {"", "", ""}, {"1A", "1A", "1A"}, {"1C", "1B", "1A"}};
+  for (const auto& h : handles) {
+    const auto handle = [&](size_t k) { return h[k].empty() ? std::string() : "5\n" + h[k] + "\n"; };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", handles " + h[0] + " " + h[1] + " " + h[2]);
+      Dxf_Load load;
+      load.text(dxf_entities("0\nLINE\n" + handle(0) + "8\n0\n10\n0\n20\n40\n11\n50\n21\n40\n0\nWIPEOUT\n" + handle(1) +
+                             "8\n0\n" + frame + c.boundary + "0\nCIRCLE\n" + handle(2) +
+                             "8\n0\n10\n25\n20\n40\n40\n5\n"));
+      ASSERT_TRUE(load.ok);
+      std::vector<MB_Object::MB_ID> order;
+      for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next()) order.push_back(o->object_id());
+      if (c.corners.empty()) {  // no place to draw at: left out
+        EXPECT_EQ(order, (std::vector<MB_Object::MB_ID>{ID::ID_LINE, ID::ID_CIRCLE}));
+        continue;
+      }
+      EXPECT_EQ(order, (std::vector<MB_Object::MB_ID>{ID::ID_LINE, ID::ID_SOLID, ID::ID_CIRCLE}));
+      MB_Solid* mask = load.first<MB_Solid>(ID::ID_SOLID);
+      ASSERT_NE(mask, nullptr);
+      EXPECT_TRUE(mask->mask());
+      ASSERT_EQ(mask->count(), int(c.corners.size()));
+      for (int k = 0; k < mask->count(); ++k) {
+        EXPECT_NEAR(mask->points()[k].x(), c.corners[size_t(k)].first, 1e-9) << k;
+        EXPECT_NEAR(mask->points()[k].y(), c.corners[size_t(k)].second, 1e-9) << k;
+      }
     }
   }
   for (int shown : {0, 1}) {
@@ -833,6 +842,35 @@ TEST(DxfWipeout, MasksInDrawingOrderOverItsBoundary) {
               "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nWIPEOUTVARIABLES\n5\n3C\n100\nAcDbWipeoutVariables\n70\n" +
               std::to_string(shown) + "\n0\nENDSEC\n0\nEOF\n");
     EXPECT_EQ(load.counts()[ID::ID_LINES], shown);
+  }
+}
+
+// Without a block, an angle of three points and an arc's length draw their
+// dimension arc about the centre (15) through the point on it (10), from one
+// measured point's direction (13, 14) to the other's on the side of that
+// point, and extension lines from the measured points out to it.
+TEST(DxfDimension, AnglesAndArcLengthsWithoutABlockDrawTheirArc) {
+  const struct {
+    const char* what;
+    const char* record;
+    const char* points;
+    double start, end;  // degrees
+  } cases[] = {
+      {"angle of three points", "DIMENSION\n70\n37", "10\n0\n20\n20\n13\n10\n23\n0\n14\n0\n24\n10\n", 0, 90},
+      {"its other side", "DIMENSION\n70\n37", "10\n0\n20\n-20\n13\n10\n23\n0\n14\n0\n24\n10\n", 90, 0},
+      {"arc length", "ARC_DIMENSION\n70\n40", "10\n-20\n20\n0\n13\n0\n23\n10\n14\n0\n24\n-10\n", 90, 270},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(dxf_entities(std::string("0\n") + c.record + "\n8\n0\n15\n0\n25\n0\n" + c.points + "42\n1\n"));
+    ASSERT_TRUE(load.ok);
+    MB_Arc* arc = load.first<MB_Arc>(ID::ID_ARC);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_NEAR(arc->radius(), 20.0, 1e-12);
+    EXPECT_NEAR(std::remainder(arc->start_angle() - c.start * kDxfDegree, 2 * M_PI), 0.0, 1e-12);
+    EXPECT_NEAR(std::remainder(arc->end_angle() - c.end * kDxfDegree, 2 * M_PI), 0.0, 1e-12);
+    EXPECT_EQ(load.counts()[ID::ID_LINE], 2);  // the extension lines
   }
 }
 
@@ -899,6 +937,36 @@ TEST(DxfLeader, LineWithArrowHeadAtItsFirstVertex) {
   EXPECT_EQ(arrow->points()[0].x(), 0.0);
   EXPECT_EQ(arrow->points()[0].y(), 0.0);
   EXPECT_EQ(load.loader.skipped().at("LEADER with fewer than two vertices"), 1u);
+}
+
+// The arrow head is as long as the style's arrow size (DIMASZ) times its
+// scale (DIMSCALE), or as the leader's overrides of either make it.
+TEST(DxfLeader, ArrowTakesTheSizeOfItsStyleAndOverrides) {
+  const struct {
+    const char* what;
+    const char* overrides;
+    double length;
+  } cases[] = {
+      {"the style's", "", 4.0},
+      {"its own size", "1070\n41\n1040\n5\n", 10.0},
+      {"its own scale", "1070\n40\n1040\n3\n", 6.0},
+      {"both its own", "1070\n40\n1040\n3\n1070\n41\n1040\n0.5\n", 1.5},
+      {"a size of 0 keeps the style's", "1070\n41\n1040\n0\n", 4.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(
+        std::string("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n2\nS\n70\n0\n40\n2\n41\n2\n"
+                    "0\nENDTAB\n0\nENDSEC\n") +
+        dxf_entities(std::string("0\nLEADER\n8\n0\n3\nS\n71\n1\n76\n2\n10\n0\n20\n0\n30\n0\n10\n20\n20\n0\n30\n0\n"
+                                 "1001\nACAD\n1000\nDSTYLE\n1002\n{\n") +
+                     c.overrides + "1002\n}\n"));
+    ASSERT_TRUE(load.ok);
+    MB_Solid* arrow = load.first<MB_Solid>(ID::ID_SOLID);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_NEAR((arrow->points()[1].x() + arrow->points()[2].x()) / 2, c.length, 1e-9);
+  }
 }
 
 // A multiline of three vertices, its elements at 0, -3 and -6 along each
@@ -1048,6 +1116,51 @@ TEST(DxfLeader, MultileaderTextTakesItsContentsColourAndStyle) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(int64_t(uint32_t(texts[0]->general().color())), c.color);
     EXPECT_STREQ(texts[0]->text_style().name().ascii(), c.style);
+  }
+}
+
+// A multileader of block content inserts the block its block record's
+// handle names, where and as its context places it, in the content's colour
+// (93: a colour index or a true colour; BYBLOCK leaves the record's own).
+TEST(DxfLeader, MultileaderInsertsItsBlockContent) {
+  const std::string tables =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nBLOCK_RECORD\n0\nBLOCK_RECORD\n5\n8f\n2\nTAG\n0\nENDTAB\n0\nENDSEC\n"
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nTAG\n70\n0\n10\n1\n20\n0\n"
+      "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n4\n21\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n";
+  const struct {
+    const char* what;
+    const char* content;
+    bool drawn;
+    uint32_t color;
+  } cases[] = {
+      {"an index colour", "296\n1\n341\n8F\n15\n30\n25\n20\n16\n2\n26\n3\n36\n1\n46\n0.5\n93\n-1023410174\n", true,
+       dxf_aci_color(2)},
+      {"a true colour", "296\n1\n341\n8F\n15\n30\n25\n20\n16\n2\n26\n3\n36\n1\n46\n0.5\n93\n-1040122112\n", true,
+       dxf_true_color(0x00FF00)},
+      {"BYBLOCK", "296\n1\n341\n8F\n15\n30\n25\n20\n16\n2\n26\n3\n36\n1\n46\n0.5\n93\n-1056964608\n", true,
+       dxf_aci_color(5)},
+      {"no content", "296\n0\n341\n8F\n15\n30\n25\n20\n", false, 0},
+      {"a handle of no record", "296\n1\n341\n99\n15\n30\n25\n20\n", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(tables +
+              dxf_entities(std::string("0\nMULTILEADER\n8\n0\n62\n5\n300\nCONTEXT_DATA{\n40\n1\n140\n1\n290\n0\n") +
+                           c.content +
+                           "302\nLEADER{\n10\n18\n20\n10\n30\n0\n11\n1\n21\n0\n31\n0\n40\n2\n"
+                           "304\nLEADER_LINE{\n10\n0\n20\n0\n30\n0\n305\n}\n303\n}\n301\n}\n"));
+    ASSERT_TRUE(load.ok);
+    MB_Insert* insert = load.first<MB_Insert>(ID::ID_INSERT);
+    ASSERT_EQ(insert != nullptr, c.drawn);
+    if (!insert) continue;
+    EXPECT_EQ(insert->block(), load.drawing->find_block("TAG"));
+    EXPECT_EQ(insert->point().x(), 30.0);
+    EXPECT_EQ(insert->point().y(), 20.0);
+    EXPECT_EQ(insert->angle(), 0.5);
+    EXPECT_EQ(insert->scale()[0], 2.0);
+    EXPECT_EQ(insert->scale()[1], 3.0);
+    EXPECT_EQ(uint32_t(insert->general().color()), c.color);
   }
 }
 

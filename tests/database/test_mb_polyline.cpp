@@ -145,6 +145,19 @@ TEST(Polyline, MitreJoinsWideSegments) {
     expect_pt(a->get_point(1, 0) + across * -0.5, 15, 0);
   }
 
+  // A closed polyline mitres the corner where its last segment meets its
+  // first, as every other corner.
+  MB_Polyline ring = make({{0, 0, 0, 2, 2}, {10, 0, 0, 2, 2}, {10, 10, 0, 2, 2}, {0, 10, 0, 2, 2}}, true);
+  ring.build_draw();
+  auto* r = dynamic_cast<MB_Draw_Lines_Sets*>(ring.draw_node());
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->ptset_count(), 4u);
+  expect_pt(r->get_point(0, 0), -1, -1);
+  expect_pt(r->get_point(0, 3), 1, 1);
+  expect_pt(r->get_point(0, 4), -1, -1);
+  expect_pt(r->get_point(3, 1), -1, -1);
+  expect_pt(r->get_point(3, 2), 1, 1);
+
   // Negative widths only: a thin line-typed display.
   MB_Polyline thin = make({{0, 0, 0, -1, -1}, {10, 0}});
   EXPECT_FALSE(thin.is_have_width());
