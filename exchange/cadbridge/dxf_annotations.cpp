@@ -17,8 +17,10 @@ Dxf_Annotations::Dxf_Annotations(MB_Drawing& drawing, Dxf_Builder& builder)
 
 namespace {
 
-// The bit of the wipeout settings' flags (group 70) that shows the frames.
+// The bit of the wipeout settings' flags (group 70) that shows the frames,
+// and the raster settings' frame setting (group 70) that hides them.
 constexpr int kShowWipeoutFrames = 1;
+constexpr int kImageFramesOff = 0;
 
 }  // namespace
 
@@ -51,9 +53,9 @@ void dxf_draw_after(Dxf_Target& target, MB_Drawable* under) {
 void Dxf_Annotations::read(const std::string& guarded_text) {
   text_ = &guarded_text;
   dxf_each_record(guarded_text, [this](const Dxf_Record& r) { record(r); });
-  if (!show_wipeout_frames_) return;
   MB_Block* const open = target_.block();
-  for (const Wipeout_Frame& f : wipeout_frames_) {
+  for (const Frame& f : frames_) {
+    if (!(f.image ? show_image_frames_ : show_wipeout_frames_)) continue;
     target_.block(f.block);
     MB_Lines* lines = new MB_Lines(int(f.points.size()));
     std::copy(f.points.begin(), f.points.end(), lines->points());
@@ -90,6 +92,10 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   }
   if (section_ == "OBJECTS" && type == "WIPEOUTVARIABLES") {
     show_wipeout_frames_ = (r.integer(70, 0) & kShowWipeoutFrames) != 0;
+    return;
+  }
+  if (section_ == "OBJECTS" && type == "RASTERVARIABLES") {
+    show_image_frames_ = r.integer(70, 1) != kImageFramesOff;
     return;
   }
   if (section_ == "TABLES") {
@@ -141,13 +147,18 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
     if (dxf_add_wipeout(r, target_, frame)) {
       dxf_draw_after(target_, under_);
       ++converted_[type];
-      wipeout_frames_.push_back(Wipeout_Frame{r, target_.block(), std::move(frame)});
+      frames_.push_back(Frame{r, target_.block(), std::move(frame), false});
     }
     return;
   }
   MB_Drawable* placed = record ? target_.builder().placed_for(record) : nullptr;
   if (type == "IMAGE" && placed && placed->object_id() == MB_Object::ID_IMAGE) {
     target_.builder().turn_and_clip(*static_cast<MB_Image*>(placed), r);
+    std::vector<As_Pt> frame = dxf_image_frame(r);
+    if (frame.size() >= 3) {
+      frame.push_back(frame.front());
+      frames_.push_back(Frame{r, target_.block(), std::move(frame), true});
+    }
   }
   if (type == "INSERT") {
     target_.attributes_of(placed, r.text(8, "0"));

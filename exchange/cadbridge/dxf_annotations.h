@@ -97,15 +97,18 @@ class Dxf_Annotations {
   std::map<std::string, size_t> converted_;
   // Blocks whose definition was read: a later one of the name is left out.
   std::set<const MB_Block*> defined_;
-  // The outlines of the wipeouts, drawn after everything when the drawing's
-  // wipeout settings (an object after the entities) ask for them.
-  struct Wipeout_Frame {
+  // The outlines of the wipeouts and images, drawn after everything when the
+  // drawing's wipeout or raster settings (objects after the entities) ask
+  // for them: wipeout frames only when asked, image frames unless told not.
+  struct Frame {
     Dxf_Record record;
     MB_Block* block;
     std::vector<As_Pt> points;
+    bool image;
   };
-  std::vector<Wipeout_Frame> wipeout_frames_;
+  std::vector<Frame> frames_;
   bool show_wipeout_frames_ = false;
+  bool show_image_frames_ = true;
   // Where a wipeout goes among what the geometry pass placed: after the
   // entity of the last record before it that placed one; at the head of its
   // block or model space when no record before it did.

@@ -191,6 +191,15 @@ std::vector<As_Pt> dxf_clip_boundary(const Dxf_Record& r) {
   return out;
 }
 
+std::vector<As_Pt> dxf_image_frame(const Dxf_Record& r) {
+  if (r.integer(280, 0) != 0) return dxf_clip_boundary(r);
+  Dxf_Record whole{r.type, {}};
+  for (const Dxf_Group& g : r.groups) {
+    if (g.code != 14 && g.code != 24) whole.groups.push_back(g);
+  }
+  return dxf_clip_boundary(whole);
+}
+
 namespace {
 
 // The vertices of a clip boundary in pixels from the picture's top left

@@ -85,3 +85,6 @@ class Dxf_Images {
 // from the picture's top left corner; the picture's frame when it gives
 // fewer than two vertices. Empty for a record without a sound size.
 std::vector<As_Pt> dxf_clip_boundary(const Dxf_Record& record);
+// The outline an IMAGE record shows: its clip boundary while clipping is on
+// (group 280), else the picture's frame; empty as dxf_clip_boundary.
+std::vector<As_Pt> dxf_image_frame(const Dxf_Record& record);

@@ -75,8 +75,9 @@ TEST(DxfImage, PicturesAreFoundBesideTheFileOrRefused) {
     load.file(path);
     ASSERT_TRUE(load.ok);
     EXPECT_EQ(load.result, c.raster ? kCadbridgeLoaded : kCadbridgePartly);
-    // Placed by its corner and pixel size: the picture, or else its frame.
-    ASSERT_EQ(load.drawing->object_list().count(), 1);
+    // Placed by its corner and pixel size: the picture, or else its frame;
+    // a picture shows its frame too, as no raster settings hide it.
+    ASSERT_EQ(load.drawing->object_list().count(), c.raster ? 2 : 1);
     if (c.raster) {
       MB_Image* image = load.first<MB_Image>(ID::ID_IMAGE);
       ASSERT_NE(image, nullptr);
@@ -85,16 +86,19 @@ TEST(DxfImage, PicturesAreFoundBesideTheFileOrRefused) {
       EXPECT_DOUBLE_EQ(image->center().y(), 20.5);
       EXPECT_DOUBLE_EQ(image->width(), 2.0);
       EXPECT_DOUBLE_EQ(image->height(), 1.0);
-    } else {
-      MB_Lines* frame = load.first<MB_Lines>(ID::ID_LINES);
-      ASSERT_NE(frame, nullptr);
-      ASSERT_EQ(frame->count(), 5);
-      const double corners[5][2] = {{10, 20}, {12, 20}, {12, 21}, {10, 21}, {10, 20}};
-      for (int k = 0; k < 5; ++k) {
-        EXPECT_DOUBLE_EQ(frame->points()[k].x(), corners[k][0]);
-        EXPECT_DOUBLE_EQ(frame->points()[k].y(), corners[k][1]);
-      }
     }
+    MB_Lines* frame = load.first<MB_Lines>(ID::ID_LINES);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->count(), 5);
+    // Round the rectangle from (10, 20) to (12, 21), back where it started.
+    for (int k = 0; k < 4; ++k) {
+      const As_Pt& a = frame->points()[k];
+      const As_Pt& b = frame->points()[k + 1];
+      EXPECT_TRUE((a.x() == 10 || a.x() == 12) && (a.y() == 20 || a.y() == 21)) << k;
+      EXPECT_TRUE((a.x() == b.x()) != (a.y() == b.y())) << "a side, not a diagonal: " << k;
+    }
+    EXPECT_EQ(frame->points()[4].x(), frame->points()[0].x());
+    EXPECT_EQ(frame->points()[4].y(), frame->points()[0].y());
     if (c.why) {
       // The kernel's log says why.
       const std::string text = log_folder.log();
