@@ -385,5 +385,11 @@ void CMyDC::FillRect(RECT* rect) {
 
 void CMyDC::Polyline(const POINT* points, int count) {
   if (!points) return;
-  for (int i = count - 2; i >= 0; --i) (this->*m_line)(points[i + 1].x, points[i + 1].y, points[i].x, points[i].y);
+  // A segment of no length sets no pixel: skipped, as the outlines of small
+  // text have many.
+  for (int i = count - 2; i >= 0; --i) {
+    const POINT& from = points[i + 1];
+    const POINT& to = points[i];
+    if (from.x != to.x || from.y != to.y) (this->*m_line)(from.x, from.y, to.x, to.y);
+  }
 }
