@@ -344,8 +344,42 @@ struct Layout {
 
 }  // namespace
 
+namespace {
+
+// Where a text is laid out before its node copies the points: kept for the
+// thread, so that laying out texts allocates nothing once it has grown.
+struct Layout_Buffers {
+  std::vector<unsigned long> counts;
+  std::vector<As_Pt> pts;
+};
+
+Layout_Buffers& layout_buffers() {
+  thread_local Layout_Buffers buffers;
+  buffers.counts.clear();
+  buffers.pts.clear();
+  return buffers;
+}
+
+}  // namespace
+
 void MB_Text::text_2_ptsets(MB_Draw_Lines_Sets* node) {
   if (!node) return;
+  Layout_Buffers& b = layout_buffers();
+  if (!lay_out(b.counts, b.pts)) return;
+  node->init(static_cast<unsigned long>(b.counts.size()), b.counts.data(), b.pts.data());
+  node->build_rect();
+  edit_rect() = node->rect() ? *node->rect() : As_Rect(b.pts.data(), static_cast<int>(b.pts.size()));
+}
+
+bool MB_Text::stroke_extent(As_Rect& extent) {
+  if (string_.is_empty() || !style_.font_lib()) return false;
+  Layout_Buffers& b = layout_buffers();
+  if (!lay_out(b.counts, b.pts)) return false;
+  extent = As_Rect(b.pts.data(), static_cast<int>(b.pts.size()));
+  return true;
+}
+
+bool MB_Text::lay_out(std::vector<unsigned long>& counts, std::vector<As_Pt>& pts) {
   const double h = style_.height(), w = style_.width_scale();
   const bool vertical = (style_.font_style() & MB_Text_Style::kVertical) != 0;
   MB_Font_Library* main = style_.font_lib();
@@ -357,8 +391,6 @@ void MB_Text::text_2_ptsets(MB_Draw_Lines_Sets* node) {
   const std::string text = bytes();
   // The strokes go straight into point sets: each stroke's point count and
   // its points.
-  std::vector<unsigned long> counts;
-  std::vector<As_Pt> pts;
   pts.reserve(text.size() * 24);  // room for the strokes of most texts
   As_Pt pen = base_;
   Layout out{counts, pts, pen, h, w, vertical};
@@ -410,7 +442,7 @@ void MB_Text::text_2_ptsets(MB_Draw_Lines_Sets* node) {
       out.mark(w);
     }
   }
-  if (pts.empty()) return;
+  if (pts.empty()) return false;
 
   const double bx = base_.x(), by = base_.y();
   const double ca = std::cos(style_.angle()), sa = std::sin(style_.angle());
@@ -439,9 +471,7 @@ void MB_Text::text_2_ptsets(MB_Draw_Lines_Sets* node) {
     const double mx = bx - (x0 + x1) / 2, my = by - (y0 + y1) / 2;
     for (As_Pt& p : pts) p = As_Pt(p.x() + mx, p.y() + my, p.z());
   }
-  node->init(static_cast<unsigned long>(counts.size()), counts.data(), pts.data());
-  node->build_rect();
-  edit_rect() = node->rect() ? *node->rect() : As_Rect(pts.data(), static_cast<int>(pts.size()));
+  return true;
 }
 
 void MB_Text::build_draw() {

@@ -81,6 +81,10 @@ class MB_Text : public MB_Drawable {
 
   // Lays the text out into the node's point sets and sets the extents.
   void text_2_ptsets(MB_Draw_Lines_Sets* node);
+  // The rectangle the text's strokes cover where build_draw would lay them,
+  // made without a display node or lasting storage: for measuring many
+  // texts. False when build_draw would draw nothing.
+  bool stroke_extent(As_Rect& extent);
   // The strokes of every code through a TrueType font, appended to out.
   void render_string_by_ttf(const char* text, MB_Font_Library* font, As_Void_List& out);
 
@@ -95,6 +99,10 @@ class MB_Text : public MB_Drawable {
   static constexpr unsigned kCodePageShift = 16;
 
  private:
+  // The strokes laid out: each stroke's point count and its points; false
+  // when there are none.
+  bool lay_out(std::vector<unsigned long>& counts, std::vector<As_Pt>& pts);
+
   unsigned char flag_ = 0;
   As_Pt base_;
   MB_String string_;

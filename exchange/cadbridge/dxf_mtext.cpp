@@ -684,13 +684,15 @@ void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const
     }
     // x: where the line's ink ends so far. Parts glued to the one before
     // (no space between) stand one advance after it; `glued` is where the
-    // run of them starts plus their advances.
+    // run of them starts plus their advances, the last word's advance
+    // measured only when a part is glued to it.
     double x = 0.0, glued = 0.0;
     for (Word& w : words) {
       w.width = measure.width(w);
       const std::vector<Word>& line = lines.back().words;
       const bool joined = !line.empty() && !w.space_before && line.back().format == w.format &&
                           line.back().stack == Dxf_Stack::kNone && w.stack == Dxf_Stack::kNone;
+      if (joined) glued += measure.advance(line.back());
       const double gap = gap_before(w, lines.back(), x, line.empty(), measure);
       const double end = joined ? glued + w.width : x + gap + w.width;
       if (!line.empty() && end > wrap - lines.back().indent - in.right) {
@@ -706,7 +708,6 @@ void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const
         if (!joined) glued = x + gap;
         x = end;
       }
-      glued += measure.advance(w);
       lines.back().words.push_back(std::move(w));
     }
   }

@@ -331,8 +331,8 @@ std::unique_ptr<MB_Text> dxf_new_text(MB_Drawing& drawing, const std::string& gb
 }
 
 double dxf_text_width(MB_Text& text) {
-  text.build_draw();
-  return text.draw_node() ? std::max(0.0, text.rect().rb().x() - text.base_pos().x()) : 0.0;
+  As_Rect extent;
+  return text.stroke_extent(extent) ? std::max(0.0, extent.rb().x() - text.base_pos().x()) : 0.0;
 }
 
 void dxf_frame_text(MB_Text& text, const As_Pt& origin, double angle, double x, double y) {
@@ -407,7 +407,6 @@ void dxf_add_text(const Dxf_Record& record, Dxf_Target& target) {
   look.height = r.real(40, 0.0) > 0.0 ? r.real(40, 0.0) : target.header().text_size;
   // Measured upright: a slant widens the strokes, not the text.
   std::unique_ptr<MB_Text> text = dxf_new_text(target.drawing(), string, look);
-  const double natural = target.width(string, look);
   text->text_style().oblique_angle(normalised_radians(r.real(51, 0.0)));
 
   const As_Pt p1 = point_of(r, 10, As_Pt(0.0, 0.0, 0.0));
@@ -424,6 +423,8 @@ void dxf_add_text(const Dxf_Record& record, Dxf_Target& target) {
                       : v == kVBottom ? Dxf_Valign::kBottom
                                       : Dxf_Valign::kBaseline;
   if (h == kHMiddle) valign = Dxf_Valign::kLowerMiddle;
+  // Only a text not at its left end needs its width measured.
+  const double natural = h == kHLeft ? 0.0 : target.width(string, look);
   if (h == kHAligned || h == kHFit) {
     // Stretched between the two points, centred on their middle.
     valign = Dxf_Valign::kBaseline;
