@@ -83,16 +83,16 @@ class Decoder {
     }
   }
 
-  // "^I" is a tab, "^J" a new line, "^ " a caret.
+  // A tab, a new paragraph or a caret; other control characters draw nothing.
   void caret() {
-    const char k = i_ < s_.size() ? s_[i_] : '\0';
-    if (k == 'I' || k == 'J' || k == ' ') ++i_;
-    if (k == 'I') {
+    const int code = i_ < s_.size() ? dxf_caret_code(s_[i_]) : kDxfNotCaretCode;
+    if (code != kDxfNotCaretCode) ++i_;
+    if (code == kDxfTab) {
       append(std::string(1, kDxfTab));
-    } else if (k == 'J') {
+    } else if (code == '\n') {
       paragraph();
-    } else {
-      append("^");
+    } else if (code == kDxfCaret || code == kDxfNotCaretCode) {
+      append(std::string(1, kDxfCaret));
     }
   }
 

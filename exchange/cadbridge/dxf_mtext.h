@@ -79,6 +79,18 @@ constexpr char kDxfNoBreak = '\x1F';
 // A tab of the text ("^I" or the character itself) in a piece.
 constexpr char kDxfTab = '\t';
 
+// What a caret and the character after it stand for in a string of the
+// file: "^ " is a caret itself, "^@" to "^_" the control characters 0 to 31
+// ("^I" a tab, "^J" a new line); a caret before anything else is itself.
+constexpr char kDxfCaret = '^';
+constexpr int kDxfNotCaretCode = -1;
+// The character the code names (kDxfCaret for "^ "), or kDxfNotCaretCode.
+constexpr int dxf_caret_code(char next) {
+  if (next == ' ') return kDxfCaret;
+  if (next >= '@' && next <= '_') return next - '@';
+  return kDxfNotCaretCode;
+}
+
 // The paragraphs of an MTEXT string; `cut` (optional) tells whether
 // paragraphs past the limit were left out.
 std::vector<Dxf_Mtext_Paragraph> dxf_mtext_decode(const std::string& raw, const Dxf_Mtext_Format& base,

@@ -125,7 +125,8 @@ std::string numbered_character(int n) {
 // A single-line text as the kernel draws it: "%%u" and "%%o" switch the
 // underline and overline on and off (taken out, each run kept), "%%nnn"
 // becomes character nnn; the kernel's own codes ("%%%", "%%c", "%%d",
-// "%%p") stay.
+// "%%p") stay. "^ " is a caret; the other caret codes name control
+// characters, which one line does not draw.
 std::string single_line(const std::string& s, std::vector<Stroke_Run>& runs) {
   std::string out;
   size_t open[2] = {std::string::npos, std::string::npos};  // under, over
@@ -142,6 +143,12 @@ std::string single_line(const std::string& s, std::vector<Stroke_Run>& runs) {
   for (size_t i = 0; i < s.size();) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     const size_t n = c >= 0x81 && i + 1 < s.size() ? 2 : 1;  // a double-byte character whole
+    const int caret = c == kDxfCaret && i + 1 < s.size() ? dxf_caret_code(s[i + 1]) : kDxfNotCaretCode;
+    if (caret != kDxfNotCaretCode) {
+      if (caret == kDxfCaret) out += kDxfCaret;
+      i += 2;
+      continue;
+    }
     if (c != '%' || i + 2 >= s.size() || s[i + 1] != '%') {
       out.append(s, i, n);
       i += n;

@@ -72,6 +72,9 @@ TEST(DxfMtext, InlineCodesBecomePlainLines) {
       {"\\A1;\\pxi-3,l5;x", {"x"}},
       {"\\U+4E2D%%d%%c", {"\\U+4E2D%%d%%c"}},
       {"^Ia^Jb^ c", {" a", "b^c"}},
+      // Other control characters draw nothing; a caret before anything
+      // else is a caret.
+      {"x^2^M^@y^", {"x^2y^"}},
       {"\\Na\\Xb", {"", "a", "b"}},
       // A code taking a number ends where the number ends.
       {"\\C1red text; still", {"red text; still"}},
@@ -649,6 +652,31 @@ TEST(DxfText, PercentCodesStrokeRunsAndNameCharacters) {
       EXPECT_NEAR(lines[k]->start().y(), want[k].y, 1e-9) << k;
       EXPECT_NEAR(lines[k]->end().y(), want[k].y, 1e-9) << k;
     }
+  }
+}
+
+// A caret before a space is a caret, before "@" to "_" a control
+// character, which one line does not draw; before anything else it is
+// itself. A double-byte character whose second byte is a caret stays whole.
+TEST(DxfText, CaretCodesNameControlCharacters) {
+  const struct {
+    const char* raw;
+    const char* drawn;
+  } cases[] = {
+      {"x^2 and ^ space", "x^2 and ^space"},
+      {"line^Jfeed^Itab^M", "linefeedtab"},
+      {"^@null^_", "null"},
+      {"end^", "end^"},
+      {"lower ^j", "lower ^j"},
+      {"\x81^J", "\x81^J"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.raw);
+    Dxf_Load load;
+    load.text(kShapeStandard + dxf_entities(std::string("0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n10\n1\n") + c.raw + "\n"));
+    auto texts = texts_of(load);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->bytes(), c.drawn);
   }
 }
 
