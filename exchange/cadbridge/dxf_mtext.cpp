@@ -537,7 +537,19 @@ struct Laid_Segment {
 struct Laid {
   std::vector<Laid_Text> texts;
   std::vector<Laid_Segment> segments;
-  double width = 0.0;
+  // The line's width: where its last run starts plus that run's width,
+  // measured only when asked for (a line at its left end in a column of a
+  // given width needs none).
+  double last_run_x = 0.0;
+  std::string last_run;
+  Dxf_Mtext_Format last_run_format;
+  double width(Measure& measure) {
+    if (!last_run.empty()) {
+      last_run_x += measure.width(last_run, last_run_format);
+      last_run.clear();
+    }
+    return last_run_x;
+  }
   double cap;  // how far the line stands above its baseline
   Dxf_Paragraph_Align align;
   bool column_break;
@@ -622,12 +634,17 @@ Laid lay_line(Line& line, Measure& measure, MB_Drawing& drawing, double base_hei
       text += words[j].text;
     }
     k = j;
-    const double w = measure.width(text, f);
     l.texts.push_back(Laid_Text{dxf_new_text(drawing, shown(text), measure.look(f)), x, 0.0, f.color});
+    if (k == words.size() && !f.strokes) {
+      l.last_run = std::move(text);
+      l.last_run_format = f;
+      break;
+    }
+    const double w = measure.width(text, f);
     strokes(f, from, x + w);
     x += w;
   }
-  l.width = x;
+  l.last_run_x = x;
   return l;
 }
 
@@ -762,7 +779,7 @@ void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const
   // right of all the columns.
   double width = in_columns && columns.width > 0.0 ? columns.width : frame.box_width;
   if (width <= 0.0) {
-    for (const Laid& l : laid) width = std::max(width, l.indent + l.width + l.right);
+    for (Laid& l : laid) width = std::max(width, l.indent + l.width(measure) + l.right);
   }
   const double pitch = width + (in_columns ? std::max(0.0, columns.gutter) : 0.0);
   const double left = dxf_line_start(h, pitch * double(column + 1) - (pitch - width));
@@ -800,7 +817,7 @@ void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const
     // The line's own end against the same point of its room in the column.
     const double room = width - laid[i].indent - laid[i].right;
     const double start = left + pitch * double(column_of[i]) + laid[i].indent - dxf_line_start(line_h, room) +
-                         dxf_line_start(line_h, laid[i].width);
+                         (line_h == Dxf_Halign::kLeft ? 0.0 : dxf_line_start(line_h, laid[i].width(measure)));
     for (Laid_Text& t : laid[i].texts) {
       dxf_frame_text(*t.text, frame.insert, frame.angle, start + t.x, baselines[i] + t.y - anchor);
       target.place(t.text.release(), from, t.color);
