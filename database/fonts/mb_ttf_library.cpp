@@ -152,10 +152,12 @@ namespace {
 
 // Glyph outlines as drawn: the records' points kept to their 16.16 fixed
 // precision and each curve cut into chords that stay within kFlatness of
-// it, so a glyph zoomed a hundred times still shows curves, not corners.
-// Finer chords would cost layout time for no pixel.
+// it, a two-thousandth of the glyph's height: a pixel on a glyph 2000
+// pixels tall, so a glyph zoomed a hundred times still shows curves, not
+// corners. Finer chords cost layout, memory and drawing time for no pixel
+// (every point of every text is kept and mapped at each paint).
 constexpr double kFixedUnit = 1.0 / 65536.0;
-constexpr double kFlatness = MB_TTF_Library::kOutlineHeight / 4000.0;
+constexpr double kFlatness = MB_TTF_Library::kOutlineHeight / 2000.0;
 // A hostile record cannot make more than this many chords of one curve.
 constexpr int kMaxChords = 64;
 
