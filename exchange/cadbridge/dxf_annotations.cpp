@@ -22,6 +22,13 @@ namespace {
 constexpr int kShowWipeoutFrames = 1;
 constexpr int kImageFramesOff = 0;
 
+// The records that belong to the entity before them, or that the pass
+// takes (the builder's own kinds are counted as records).
+bool dxf_part_of_another(const std::string& type) {
+  static const char* const kParts[] = {"VERTEX", "SEQEND", "ATTRIB", "ATTDEF", "WIPEOUT"};
+  return std::any_of(std::begin(kParts), std::end(kParts), [&](const char* k) { return type == k; });
+}
+
 }  // namespace
 
 bool dxf_add_wipeout(const Dxf_Record& r, Dxf_Target& target, std::vector<As_Pt>& frame) {
@@ -141,6 +148,10 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
     add = dxf_add_mesh;
   } else if (type == "MULTILEADER" || type == "MLEADER") {
     add = dxf_add_mleader;
+  } else if (type == "MPOLYGON") {
+    add = dxf_add_mpolygon;
+  } else if (type == "HELIX") {
+    add = dxf_add_helix;
   }
   if (type == "WIPEOUT" && !(!target_.block() && r.integer(67, 0) == 1)) {
     std::vector<As_Pt> frame;
@@ -169,6 +180,8 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   if (type == "MLINE") {
     mline_styles();
   } else if (!add) {
+    // A kind no pass draws is named in the log, not dropped unseen.
+    if (!record && !dxf_part_of_another(type)) target_.skip(type);
     return;
   }
   if (!target_.block() && r.integer(67, 0) == 1) {

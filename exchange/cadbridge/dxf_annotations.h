@@ -38,6 +38,10 @@ void dxf_add_mesh(const Dxf_Record& record, Dxf_Target& target);
 // MULTILEADER: each leader line with its arrow head and landing, and the
 // text content.
 void dxf_add_mleader(const Dxf_Record& record, Dxf_Target& target);
+// MPOLYGON: its fill as a hatch's, and its boundary.
+void dxf_add_mpolygon(const Dxf_Record& record, Dxf_Target& target);
+// HELIX: the spline it carries, seen from above.
+void dxf_add_helix(const Dxf_Record& record, Dxf_Target& target);
 
 // WIPEOUT: a mask solid over its boundary, covering what lies beneath it
 // with the background colour; its outline (a run of segments, the first

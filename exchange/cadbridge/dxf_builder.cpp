@@ -39,8 +39,6 @@ constexpr int kPolyfaceMesh = 64;
 constexpr int kPolygonMesh = 16;
 // A polygon mesh closed along N (along M is kClosed).
 constexpr int kClosedN = 32;
-// A spline of the periodic kind (group 70).
-constexpr int kSplinePeriodic = 2;
 // The invisible edge bits of a 3DFACE.
 constexpr int kAllEdges = 15;
 // The mark of a point ($PDMODE): a shape in the low bits, and a circle and a
@@ -505,7 +503,7 @@ void Dxf_Builder::finish_spline() {
   if (fit_.size() >= 2) {
     for (const DL_FitPointData& f : fit_) points.emplace_back(f.x, f.y, f.z);
   } else {
-    points = dxf_spline_points(control_, knots_, spline_.degree, (spline_.flags & kSplinePeriodic) != 0);
+    points = dxf_spline_points(control_, knots_, spline_.degree, (spline_.flags & kDxfSplinePeriodic) != 0);
   }
   if (points.size() < 2) {
     skip("SPLINE without points");

@@ -9,6 +9,9 @@
 
 #include "geometry/as_pt.h"
 
+// The flag of a periodic spline (group 70 of SPLINE and HELIX records).
+constexpr int kDxfSplinePeriodic = 2;
+
 // Highest degree sampled; a higher one uses the control points themselves.
 constexpr unsigned kDxfMaxSplineDegree = 25;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "database/entities/mb_hatch_pattern.h"
 #include "database/entities/mb_insert.h"
 #include "database/entities/mb_line.h"
+#include "database/entities/mb_lines.h"
 #include "database/entities/mb_mesh.h"
 #include "database/entities/mb_polyline.h"
 #include "database/entities/mb_solid.h"
@@ -607,6 +609,81 @@ TEST(DxfCurves, SplinesOfMissingOrPeriodicKnotsAndClosedFitPoints) {
       EXPECT_NEAR(fit.points()[fit.count() / 2].y(), c.middle_y, 1e-12);  // the cubic's middle
     }
   }
+}
+
+// A helix draws the spline it carries; its own groups (axis point, start
+// point, axis, radius and turns) after its AcDbHelix marker are not points
+// of the curve.
+TEST(DxfCurves, HelixDrawsTheSplineItCarries) {
+  Dxf_Load load;
+  load.text(dxf_entities(
+      "0\nHELIX\n8\n0\n100\nAcDbEntity\n100\nAcDbSpline\n70\n0\n71\n3\n72\n8\n73\n4\n"
+      "40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n40\n1\n"
+      "10\n0\n20\n0\n30\n0\n10\n1\n20\n2\n30\n1\n10\n3\n20\n2\n30\n2\n10\n4\n20\n0\n30\n3\n"
+      "100\nAcDbHelix\n90\n29\n91\n63\n10\n999\n20\n999\n30\n0\n11\n4\n21\n0\n31\n0\n12\n0\n22\n0\n32\n1\n"
+      "40\n2\n41\n3\n42\n1\n290\n1\n280\n1\n"));
+  ASSERT_TRUE(load.ok);
+  auto* s = load.first<MB_Bspline>(ID::ID_BSPLINE);
+  ASSERT_NE(s, nullptr);
+  const As_Pt_Set& fit = s->fitpts();
+  ASSERT_GE(fit.count(), 5);
+  EXPECT_NEAR(fit.points()[0].x(), 0.0, 1e-12);
+  EXPECT_NEAR(fit.points()[fit.count() - 1].x(), 4.0, 1e-12);
+  EXPECT_NEAR(fit.points()[fit.count() / 2].y(), 1.5, 1e-12);  // the cubic's middle
+  for (int i = 0; i < fit.count(); ++i) EXPECT_LE(fit.points()[i].x(), 4.0) << "the axis point is no control point";
+}
+
+// A multi-polygon fills as a hatch does, in its fill colour, and draws each
+// boundary ring in its own colour over the fill.
+TEST(DxfHatch, MultiPolygonsFillAndDrawTheirBoundary) {
+  const std::string rings =
+      "91\n2\n92\n3\n73\n1\n72\n0\n93\n4\n10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n20\n10\n"
+      "92\n3\n73\n1\n72\n0\n93\n4\n10\n3\n20\n3\n10\n7\n20\n3\n10\n7\n20\n7\n10\n3\n20\n7\n";
+  const struct {
+    const char* what;
+    std::string head, tail;
+    int solids, hatches;
+    int64_t fill;  // the colour of the fill, -1: the entity's
+  } cases[] = {
+      {"solid in its fill colour", "2\nSOLID\n71\n1\n", "76\n1\n63\n5\n", 1, 0, int64_t(dxf_aci_color(5))},
+      {"solid in a true colour", "2\nSOLID\n71\n1\n", "76\n1\n63\n5\n421\n16744448\n", 1, 0,
+       int64_t(dxf_true_color(0xFF8000))},
+      {"solid by layer", "2\nSOLID\n71\n1\n", "76\n1\n63\n256\n", 1, 0, -1},
+      {"a pattern", "2\nANSI31\n71\n0\n", "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n53\n45\n43\n0\n44\n0\n45\n-1\n46\n1\n79\n0\n",
+       0, 1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(dxf_entities("0\nMPOLYGON\n8\n0\n62\n3\n100\nAcDbMPolygon\n70\n1\n10\n0\n20\n0\n30\n0\n" + c.head +
+                           rings + c.tail));
+    ASSERT_TRUE(load.ok);
+    auto counts = load.counts();
+    EXPECT_EQ(counts[ID::ID_SOLID], c.solids);
+    EXPECT_EQ(counts[ID::ID_HATCH], c.hatches);
+    ASSERT_EQ(counts[ID::ID_LINES], 2) << "both rings";
+    MB_Object* first = load.drawing->object_list().head();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->object_id(), ID::ID_LINES) << "the fill lies beneath the boundary";
+    if (auto* fill = load.first<MB_Solid>(ID::ID_SOLID)) {
+      EXPECT_EQ(int64_t(uint32_t(fill->general().color())), c.fill < 0 ? int64_t(dxf_aci_color(3)) : c.fill);
+    }
+    EXPECT_EQ(uint32_t(load.first<MB_Lines>(ID::ID_LINES)->general().color()), dxf_aci_color(3));
+  }
+}
+
+// A kind no pass draws is named in the log's count of what was skipped;
+// the parts of other entities are not.
+TEST(DxfHandles, KindsNotDrawnAreNamedInTheLog) {
+  Dxf_Load load;
+  load.text(dxf_entities("0\nTOLERANCE\n8\n0\n10\n0\n20\n0\n1\n{\\Fgdt;j}%%v0.5\n"
+                         "0\nSHAPE\n8\n0\n10\n1\n20\n1\n40\n1\n2\nBOX\n"
+                         "0\n3DSOLID\n8\n0\n0\nTOLERANCE\n8\n0\n"
+                         "0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n0\nVERTEX\n8\n0\n10\n0\n20\n0\n"
+                         "0\nVERTEX\n8\n0\n10\n1\n20\n1\n0\nSEQEND\n8\n0\n"));
+  ASSERT_TRUE(load.ok);
+  const std::map<std::string, size_t> expected = {{"3DSOLID", 1}, {"SHAPE", 1}, {"TOLERANCE", 2}};
+  EXPECT_EQ(load.loader.skipped(), expected);
 }
 
 // Handles are optional in old files: a DIMSTYLE record's group 5 (its arrow
