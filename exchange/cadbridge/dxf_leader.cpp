@@ -108,7 +108,7 @@ void dxf_add_leader(const Dxf_Record& r, Dxf_Target& target) {
 // A multileader's groups nest in named parts ("CONTEXT_DATA{", "LEADER{",
 // "LEADER_LINE{", each closed by its own "}" group): read in order, keeping
 // the part each group belongs to.
-void dxf_add_mleader(const Dxf_Record& r, Dxf_Target& target) {
+void dxf_add_mleader(const Dxf_Record& record, Dxf_Target& target) {
   enum Part { kOutside, kContext, kLeader, kLine };
   Part part = kOutside;
   std::vector<std::vector<As_Pt>> lines;
@@ -123,7 +123,10 @@ void dxf_add_mleader(const Dxf_Record& r, Dxf_Target& target) {
   int64_t text_color = -1;
   std::string text_style = "Standard";
   Mleader_Block block;
-  const std::vector<Dxf_Group>& g = r.groups;
+  const std::vector<Dxf_Group>& g = record.groups;
+  // Each line and arrow is placed from the record: from the groups placing
+  // reads, not all the groups of its many lines each time.
+  const Dxf_Record r = Dxf_Target::placing(record);
   auto y_of = [&](size_t i, int code) { return i + 1 < g.size() && g[i + 1].code == code ? dxf_real(g[i + 1].value) : 0.0; };
   auto finish_leader = [&]() {
     for (std::vector<As_Pt>& l : lines) {

@@ -42,6 +42,9 @@ void dxf_add_mesh(const Dxf_Record& r, Dxf_Target& target) {
     }
   }
   bool any = false;
+  // Each face is placed from the groups placing reads, not from all the
+  // record's groups each time.
+  const Dxf_Record placed_from = Dxf_Target::placing(r);
   for (size_t i = 0; i < list.size();) {
     const int n = std::min(list[i], kMaxCorners);
     if (n < 1) break;
@@ -53,7 +56,7 @@ void dxf_add_mesh(const Dxf_Record& r, Dxf_Target& target) {
     if (corners.size() < 2) continue;
     MB_Face* face = new MB_Face(int(corners.size()));
     std::copy(corners.begin(), corners.end(), face->points());
-    target.place(face, r);
+    target.place(face, placed_from);
     any = true;
   }
   if (!any) target.skip("MESH without faces");

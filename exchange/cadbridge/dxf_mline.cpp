@@ -219,13 +219,13 @@ const Dxf_Mline_Style* Dxf_Mline_Styles::find(const Dxf_Record& mline) const {
   return n != by_name_.end() ? &n->second : nullptr;
 }
 
-void dxf_add_mline(const Dxf_Record& r, Dxf_Target& target, const Dxf_Mline_Styles& styles) {
-  const std::vector<Vertex> vertices = vertices_of(r);
+void dxf_add_mline(const Dxf_Record& record, Dxf_Target& target, const Dxf_Mline_Styles& styles) {
+  const std::vector<Vertex> vertices = vertices_of(record);
   if (vertices.size() < 2) {
     target.skip("MLINE with fewer than two vertices");
     return;
   }
-  const Dxf_Mline_Style* style = styles.find(r);
+  const Dxf_Mline_Style* style = styles.find(record);
   size_t elements = 0;
   for (const Vertex& v : vertices) elements = std::max(elements, v.along.size());
   // An element or fill of BYLAYER or BYBLOCK colour takes the multiline's own.
@@ -235,7 +235,10 @@ void dxf_add_mline(const Dxf_Record& r, Dxf_Target& target, const Dxf_Mline_Styl
   const std::function<int64_t(size_t)> color_of = [&](size_t element) {
     return color_of_aci(style && element < style->colors.size() ? style->colors[element] : kDxfByLayer);
   };
-  const int flags = r.integer(71, 0);
+  const int flags = record.integer(71, 0);
+  // Each element, cap and mitre is placed from the record: from the groups
+  // placing reads, not all its vertices' groups each time.
+  const Dxf_Record r = Dxf_Target::placing(record);
   const bool closed = (flags & kMlineClosed) != 0 && vertices.size() > 2;
   const size_t last = elements > 0 ? elements - 1 : 0;
   const int f = style ? style->flags : 0;

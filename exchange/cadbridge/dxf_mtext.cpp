@@ -669,6 +669,9 @@ std::vector<std::string> dxf_mtext_plain(const std::string& raw) {
 }
 
 void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const Dxf_Record& from, Dxf_Target& target) {
+  // Each run, stroke and fill is placed from the groups placing reads, not
+  // from all the text's groups each time.
+  const Dxf_Record placed_from = Dxf_Target::placing(from);
   Dxf_Mtext_Format base;
   base.height = frame.height > 0.0 ? frame.height : target.header().text_size;
   base.color = frame.color;
@@ -801,10 +804,10 @@ void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const
       if (fill.color >= 0 || fill.mask) {
         MB_Solid* solid = new MB_Solid(corners[0], corners[1], corners[2], corners[3]);
         solid->mask(fill.mask);
-        target.place(solid, from, fill.color);
+        target.place(solid, placed_from, fill.color);
       }
       if (fill.frame) {
-        for (int e = 0; e < 4; ++e) target.place(new MB_Line(corners[e], corners[(e + 1) % 4]), from);
+        for (int e = 0; e < 4; ++e) target.place(new MB_Line(corners[e], corners[(e + 1) % 4]), placed_from);
       }
     }
   }
@@ -820,11 +823,11 @@ void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const
                          (line_h == Dxf_Halign::kLeft ? 0.0 : dxf_line_start(line_h, laid[i].width(measure)));
     for (Laid_Text& t : laid[i].texts) {
       dxf_frame_text(*t.text, frame.insert, frame.angle, start + t.x, baselines[i] + t.y - anchor);
-      target.place(t.text.release(), from, t.color);
+      target.place(t.text.release(), placed_from, t.color);
     }
     for (const Laid_Segment& g : laid[i].segments) {
-      target.place(new MB_Line(at(start + g.x1, baselines[i] + g.y1), at(start + g.x2, baselines[i] + g.y2)), from,
-                   g.color);
+      target.place(new MB_Line(at(start + g.x1, baselines[i] + g.y1), at(start + g.x2, baselines[i] + g.y2)),
+                   placed_from, g.color);
     }
   }
 }

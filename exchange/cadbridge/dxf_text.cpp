@@ -247,6 +247,22 @@ const Dxf_Dim_Style& Dxf_Header::dim_style(const std::string& name) const {
   return it != dim_styles.end() ? it->second : dim;
 }
 
+namespace {
+
+// The groups place reads: the layer, colours, line weight and line type, and
+// the insertion point and extrusion that lay a text in its plane.
+constexpr int kPlacingCodes[] = {6, 8, 10, 20, 30, 62, 210, 220, 230, 370, 420};
+
+}  // namespace
+
+Dxf_Record Dxf_Target::placing(const Dxf_Record& from) {
+  Dxf_Record out{from.type, {}};
+  for (int code : kPlacingCodes) {
+    if (const std::string_view* v = from.find(code)) out.groups.push_back(Dxf_Group{code, *v});
+  }
+  return out;
+}
+
 void Dxf_Target::place(MB_Drawable* entity, const Dxf_Record& from, int64_t color) {
   // Texts lie in the plane of their extrusion: a single-line text's points
   // are the plane's; a multi-line text's insertion point is the world's and

@@ -73,6 +73,11 @@ class Dxf_Target {
   // Appends the entity with the layer and colour of `from`; a colour of 0 or
   // more (0x00BBGGRR) replaces the record's.
   void place(MB_Drawable* entity, const Dxf_Record& from, int64_t color = -1);
+  // The groups of `from` that place reads, the first of each code. A record
+  // that places many entities (a multiline's elements and joins, a
+  // multileader's lines, a multi-line text's runs) places them from this,
+  // so that each costs no walk over all its groups.
+  static Dxf_Record placing(const Dxf_Record& from);
   // The insert whose attributes follow, or null, and the layer its record
   // names: an attribute on layer 0 draws on the insert's layer, one of
   // BYBLOCK colour or line type takes the insert's, as the block's objects

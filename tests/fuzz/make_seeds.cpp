@@ -252,6 +252,87 @@ void DxfSeeds() {
                    "74\n1\n41\n0\n75\n0\n74\n1\n41\n-2\n75\n0\n11\n5\n21\n5\n31\n0\n",
                    "0\nSECTION\n2\nOBJECTS\n0\nMLINESTYLE\n5\n8C\n2\nW\n70\n274\n62\n256\n71\n2\n49\n1\n62\n1\n6\n"
                    "BYLAYER\n49\n-1\n62\n0\n6\nBYLAYER\n0\nENDSEC\n"));
+  // A style with a fill, round caps and inner arcs at both ends and mitres:
+  // an open multiline of three elements, and a closed one.
+  std::string vertices;
+  for (const char* v :
+       {"11\n0\n21\n0\n13\n0\n23\n1\n74\n1\n41\n1\n75\n0\n74\n1\n41\n0\n75\n0\n74\n1\n41\n-1\n75\n0\n",
+        "11\n5\n21\n0\n13\n-0.7\n23\n0.7\n74\n1\n41\n1.4\n75\n0\n74\n1\n41\n0\n75\n0\n74\n1\n41\n-1.4\n75\n0\n",
+        "11\n5\n21\n5\n13\n-1\n23\n0\n74\n1\n41\n1\n75\n0\n74\n1\n41\n0\n75\n0\n74\n1\n41\n-1\n75\n0\n"}) {
+    vertices += v;
+  }
+  dxf("mline_fill",
+      Dxf("",
+          "0\nMLINE\n8\n0\n2\nF\n340\n8D\n71\n1\n72\n3\n73\n3\n" + vertices +
+              "0\nMLINE\n8\n0\n2\nF\n340\n8D\n71\n3\n72\n3\n73\n3\n" + vertices,
+          "0\nSECTION\n2\nOBJECTS\n0\nMLINESTYLE\n5\n8D\n2\nF\n70\n1635\n62\n3\n71\n3\n"
+          "49\n1\n62\n1\n6\nBYLAYER\n49\n0\n62\n256\n6\nBYLAYER\n49\n-1\n62\n5\n6\nBYLAYER\n0\nENDSEC\n"));
+  // Multileaders showing a block by its record's handle: one in model
+  // space, one inside the block it shows, and two blocks each holding a
+  // multileader that shows the other.
+  auto mleader = [](const char* handle) {
+    return std::string(
+               "0\nMULTILEADER\n8\n0\n100\nAcDbMLeader\n300\nCONTEXT_DATA{\n40\n1\n10\n0\n20\n0\n41\n1\n140\n0.5\n"
+               "290\n0\n296\n1\n341\n") +
+           handle +
+           "\n15\n5\n25\n5\n16\n2\n26\n2\n36\n1\n46\n0.5\n93\n-2147483648\n302\nLEADER{\n10\n5\n20\n5\n11\n1\n21\n0\n"
+           "40\n1\n304\nLEADER_LINE{\n10\n0\n20\n0\n305\n}\n303\n}\n301\n}\n344\n" +
+           handle + "\n";
+  };
+  dxf("mleader_block", Dxf("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nBLOCK_RECORD\n0\nBLOCK_RECORD\n5\n1F\n2\nM\n0\nBLOCK_"
+                           "RECORD\n5\n2F\n2\nP\n"
+                           "0\nBLOCK_RECORD\n5\n3F\n2\nQ\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n"
+                           "0\nBLOCK\n8\n0\n2\nM\n70\n0\n10\n0\n20\n0\n0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1\n" +
+                               mleader("1F") + "0\nENDBLK\n8\n0\n0\nBLOCK\n8\n0\n2\nP\n70\n0\n10\n0\n20\n0\n" +
+                               mleader("3F") + "0\nENDBLK\n8\n0\n0\nBLOCK\n8\n0\n2\nQ\n70\n0\n10\n0\n20\n0\n" +
+                               mleader("2F") + "0\nENDBLK\n8\n0\n0\nENDSEC\n",
+                           mleader("1F") + mleader("2F") + "0\nINSERT\n8\n0\n2\nP\n10\n0\n20\n0\n"));
+  // Image frames after the raster settings that turn them off.
+  dxf("image_frames",
+      Dxf("",
+          "0\nIMAGE\n8\n0\n100\nAcDbRasterImage\n10\n0\n20\n0\n11\n0.5\n21\n0\n12\n0\n22\n0.5\n13\n4\n23\n2\n340\n41\n"
+          "70\n15\n280\n0\n",
+          "0\nSECTION\n2\nOBJECTS\n0\nIMAGEDEF\n5\n41\n100\nAcDbRasterImageDef\n1\npic.png\n10\n4\n20\n2\n"
+          "0\nRASTERVARIABLES\n100\nAcDbRasterVariables\n90\n0\n70\n0\n71\n1\n72\n0\n0\nENDSEC\n"));
+  // Attributes of multi-line text: sound, empty and cut short.
+  std::string attribs;
+  for (const char* embedded : {"10\n0\n20\n0\n40\n1\n41\n10\n71\n1\n72\n5\n1\none\\P{\\Ltwo}\\pi1,t2;a^Ib\n", "",
+                               "1\n\\p\n", "40\n-1\n44\n0\n3\n\\S\n1\n{\\\n"}) {
+    attribs += std::string(
+                   "0\nATTRIB\n8\n0\n100\nAcDbText\n10\n0\n20\n0\n40\n1\n1\nv\n100\nAcDbAttribute\n2\nT\n70\n0\n"
+                   "71\n2\n72\n0\n101\nEmbedded Object\n") +
+               embedded;
+  }
+  dxf("attrib_mtext", Dxf(block, "0\nINSERT\n8\n0\n66\n1\n2\nC\n10\n0\n20\n0\n" + attribs + "0\nSEQEND\n8\n0\n"));
+  // Paragraph indents and tab stops, in a column of a width and without.
+  dxf("mtext_indents", Dxf("",
+                           "0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n41\n20\n1\n\\pxi-1,l2,r1,t2,c4,r6;a\tb^Ic d e f g"
+                           "\\P\\pi1e300,l*,t1,2,3;x^I^Iy\\P\\pxqc,t;z\\P\\pl-1e300,t1e-300;w^I^Iw\n"
+                           "0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\n\\pt0.5;^I^I^Ia\\P\\pi,l,r,q,t,;b\\p\n"));
+  // Single-line text codes: strokes on and off, numbered characters, carets;
+  // a text ending in a caret, in "%%", in an open stroke.
+  dxf("text_codes", Dxf("",
+                        "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n72\n1\n11\n5\n21\n0\n1\n%%uab%%u%%o c%%O%%065%%200"
+                        "^J^ ^%%%%%%d\n"
+                        "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\na^\n0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\nb%%\n"
+                        "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n72\n2\n11\n5\n21\n0\n1\n%%oc%%u%%9\n"));
+  // Splines: periodic without knots, periodic with one knot more than
+  // control points, and open without knots.
+  const std::string control = "10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n10\n2\n20\n0\n30\n0\n10\n1\n20\n-1\n30\n0\n";
+  dxf("splines", Dxf("", "0\nSPLINE\n8\n0\n70\n2\n71\n3\n72\n0\n73\n4\n74\n0\n" + control +
+                             "0\nSPLINE\n8\n0\n70\n3\n71\n3\n72\n5\n73\n4\n74\n0\n40\n0\n40\n1\n40\n2\n40\n3\n40\n4\n" +
+                             control + "0\nSPLINE\n8\n0\n70\n8\n71\n2\n72\n0\n73\n4\n74\n0\n" + control));
+  // Angular and arc-length dimensions without blocks; a sheared insert and
+  // a polyline and hatch at an elevation in a tilted plane.
+  dxf("tilted_dimensions",
+      Dxf(block,
+          "0\nDIMENSION\n8\n0\n70\n5\n10\n3\n20\n3\n13\n4\n23\n0\n14\n0\n24\n4\n15\n0\n25\n0\n42\n1.5707\n"
+          "0\nARC_DIMENSION\n8\n0\n70\n0\n10\n0\n20\n5\n13\n5\n23\n0\n14\n-5\n24\n0\n15\n0\n25\n0\n42\n15.7\n"
+          "0\nINSERT\n8\n0\n2\nC\n10\n1\n20\n2\n41\n2\n42\n1\n50\n30\n210\n0.3\n220\n0.4\n230\n0.866\n"
+          "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n38\n4\n10\n1\n20\n1\n42\n0.5\n10\n3\n20\n1\n210\n0.3\n220\n0.4\n"
+          "230\n0.866\n"
+          "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n3\n210\n0.3\n220\n0.4\n230\n0.866\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n2\n"
+          "72\n0\n73\n1\n93\n3\n10\n0\n20\n0\n10\n1\n20\n0\n10\n0\n20\n1\n97\n0\n75\n0\n76\n1\n98\n0\n"));
   // Binary drawings, with group codes of two bytes and of one byte (R12).
   for (bool narrow : {false, true}) {
     std::string b("AutoCAD Binary DXF\r\n\x1a\0", 22);

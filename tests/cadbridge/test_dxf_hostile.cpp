@@ -1,0 +1,220 @@
+// Hostile input to the readers of multilines, multileaders, images,
+// attributes, texts, splines, tilted planes and dimensions: numbers at the
+// ends of the range, counts far beyond real files, blocks that show
+// themselves, codes cut short. Each file loads, builds and draws; the
+// sanitizer build checks that nothing reads out of bounds or overflows on
+// the way. Records of very many groups load in time that grows with their
+// size, not with its square.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/cadbridge/dxf_fixture.h"
+
+namespace {
+
+std::string objects(const std::string& records) { return "0\nSECTION\n2\nOBJECTS\n" + records + "0\nENDSEC\n"; }
+
+// A file of `entities`, after `blocks` (the BLOCKS section's records) and
+// a BLOCK_RECORD table of `block_records`, with the `after` sections.
+std::string drawing(const std::string& entities, const std::string& after = "", const std::string& blocks = "",
+                    const std::string& block_records = "") {
+  std::string s;
+  if (!block_records.empty()) {
+    s += "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nBLOCK_RECORD\n" + block_records + "0\nENDTAB\n0\nENDSEC\n";
+  }
+  if (!blocks.empty()) s += "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n";
+  return s + "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n" + after + "0\nEOF\n";
+}
+
+// A multiline style of `elements` elements (at most 16) with a fill, round
+// caps and inner arcs at both ends and mitres.
+std::string mline_style(int elements) {
+  std::string s = "0\nMLINESTYLE\n5\n8D\n2\nF\n70\n1635\n62\n3\n71\n" + std::to_string(elements) + "\n";
+  for (int k = 0; k < elements; ++k)
+    s += "49\n" + std::to_string(elements / 2 - k) + "\n62\n" + std::to_string(k + 1) + "\n";
+  return objects(s);
+}
+
+// A multiline of the style above through `count` vertices, each element
+// at its offset along the mitre; `flags` 1 open, 3 closed.
+std::string mline(int count, int elements, int flags, const std::string& x, const std::string& y,
+                  const std::string& offset, const std::string& mitre = "1") {
+  std::string s = "0\nMLINE\n8\n0\n2\nF\n340\n8D\n71\n" + std::to_string(flags) + "\n72\n" + std::to_string(count) +
+                  "\n73\n" + std::to_string(elements) + "\n";
+  for (int i = 0; i < count; ++i) {
+    s += "11\n" + (x == "i" ? std::to_string(i) : x) + "\n21\n" + (y == "i" ? std::to_string(i % 2) : y) +
+         "\n13\n0\n23\n" + mitre + "\n";
+    for (int k = 0; k < elements; ++k) s += "74\n1\n41\n" + (k % 2 ? "-" + offset : offset) + "\n75\n0\n";
+  }
+  return s;
+}
+
+// A multileader showing the block of the record handle, in a block or in
+// model space.
+std::string mleader_block(const std::string& handle, const std::string& color = "-1056964608") {
+  return "0\nMULTILEADER\n8\n0\n100\nAcDbMLeader\n300\nCONTEXT_DATA{\n40\n1\n10\n0\n20\n0\n41\n1\n140\n0."
+         "5\n296\n1\n341\n" +
+         handle + "\n15\n5\n25\n5\n16\n2\n26\n2\n36\n1\n46\n0.5\n93\n" + color +
+         "\n302\nLEADER{\n10\n5\n20\n5\n304\nLEADER_LINE{\n10\n0\n20\n0\n305\n}\n303\n}\n301\n}\n";
+}
+
+std::string block(const std::string& name, const std::string& records) {
+  return "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n" + records + "0\nENDBLK\n8\n0\n";
+}
+
+std::string attrib(const std::string& embedded) {
+  return "0\nATTRIB\n8\n0\n100\nAcDbText\n10\n0\n20\n0\n40\n1\n1\nv\n100\nAcDbAttribute\n2\nT\n70\n0\n71\n2\n72\n0\n"
+         "101\nEmbedded Object\n" +
+         embedded;
+}
+
+std::string mtext(const std::string& text, const std::string& height = "1", const std::string& width = "20") {
+  return "0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n" + height + "\n41\n" + width + "\n1\n" + text + "\n";
+}
+
+std::string text(const std::string& value, const std::string& more = "") {
+  return "0\nTEXT\n8\n0\n10\n1\n20\n1\n40\n1\n72\n1\n11\n9\n21\n1\n" + more + "1\n" + value + "\n";
+}
+
+std::string spline(const std::string& head, const std::string& knots, int count, const std::string& x) {
+  std::string s = "0\nSPLINE\n8\n0\n" + head + "73\n" + std::to_string(count) + "\n74\n0\n" + knots;
+  for (int i = 0; i < count; ++i) {
+    s += "10\n" + (x == "i" ? std::to_string(i) : (i % 2 ? "-" : "") + x) + "\n20\n" + std::to_string(i % 3) +
+         "\n30\n0\n";
+  }
+  return s;
+}
+
+TEST(DxfHostile, ExtremeValuesLoadBuildAndDraw) {
+  const std::string tabs = [] {
+    std::string s = "\\pt";
+    for (int i = 1; i <= 3000; ++i) s += std::to_string(i) + ",";
+    return s + ";";
+  }();
+  const std::string chunked_tabs = [&] {
+    std::string s;
+    for (size_t i = 0; i < tabs.size(); i += 250) s += "3\n" + tabs.substr(i, 250) + "\n";
+    return s;
+  }();
+  const std::string records =
+      "0\nBLOCK_RECORD\n5\n1F\n2\nM\n0\nBLOCK_RECORD\n5\n2F\n2\nP\n0\nBLOCK_RECORD\n5\n3F\n2\nQ\n";
+  const std::string circle = "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1\n";
+  const std::string tilted = "210\n0.3\n220\n0.4\n230\n0.866\n";
+  const std::string images =
+      "0\nIMAGE\n8\n0\n100\nAcDbRasterImage\n10\n1e308\n20\n0\n11\n1e308\n21\n0\n12\n0\n22\n1e308\n13\n1e308\n23\n"
+      "1e308\n340\n41\n70\n15\n280\n1\n71\n2\n91\n2\n14\n-1e308\n24\n1e308\n14\n1e308\n24\n-1e308\n"
+      "0\nIMAGE\n8\n0\n100\nAcDbRasterImage\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n0\n23\n0\n340\n41\n"
+      "70\n15\n280\n0\n"
+      "0\nIMAGE\n8\n0\n100\nAcDbRasterImage\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n4\n23\n2\n340\n41\n"
+      "70\n15\n280\n1\n71\n2\n91\n5\n14\n0\n24\n0\n14\n0\n24\n0\n14\n0\n24\n0\n14\n0\n24\n0\n14\n0\n24\n0\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"multiline of sixteen elements, round caps and fill",
+       drawing(mline(200, 16, 1, "i", "i", "0.5"), mline_style(16))},
+      {"closed multiline of sixteen elements", drawing(mline(200, 16, 3, "i", "i", "0.5"), mline_style(16))},
+      {"multiline at the ends of the range", drawing(mline(3, 4, 1, "1e308", "i", "1e308", "1e308"), mline_style(4))},
+      {"multiline of tiny offsets", drawing(mline(3, 4, 1, "i", "i", "1e-320"), mline_style(4))},
+      {"multiline whose vertices coincide", drawing(mline(5, 4, 3, "0", "0", "0"), mline_style(4))},
+      {"multiline of more elements than its style", drawing(mline(3, 16, 1, "i", "i", "1"), mline_style(2))},
+      {"multileader showing its own block",
+       drawing(mleader_block("1F"), "", block("M", circle + mleader_block("1F")), records)},
+      {"blocks showing each other through multileaders",
+       drawing(mleader_block("2F") + "0\nINSERT\n8\n0\n2\nQ\n10\n0\n20\n0\n", "",
+               block("P", mleader_block("3F")) + block("Q", mleader_block("2F")), records)},
+      {"multileader block colour of the least integer",
+       drawing(mleader_block("1F", "-2147483648"), "", block("M", circle), records)},
+      {"multileader of a missing block", drawing(mleader_block("99"), "", block("M", circle), records)},
+      {"images at the ends of the range, frames shown", drawing(images)},
+      {"images after raster settings without frames",
+       drawing(images, objects("0\nIMAGEDEF\n5\n41\n1\nnone.png\n10\n4\n20\n2\n0\nRASTERVARIABLES\n70\n0\n"))},
+      {"attributes of embedded text, sound and broken",
+       drawing("0\nINSERT\n8\n0\n66\n1\n2\nB\n10\n0\n20\n0\n" + attrib("1\none\\Ptwo\n") + attrib("") +
+                   attrib("1\n\\p\n") + attrib("40\n-1\n41\n1e308\n44\n1e308\n3\n\\S\n1\n{\\\n") +
+                   attrib("71\n2147483647\n72\n-2147483648\n1\n\\pxi1e300,t;\\P\n") + "0\nSEQEND\n8\n0\n",
+               "", block("B", circle))},
+      {"paragraph indents at the ends of the range",
+       drawing(mtext("\\pi1e300,l1e300,r-1e300,t1e300,2e300;a^Ib c d^I^Ie\\P\\pi-1e300,l-1e300,r1e300;x y z", "1e300",
+                     "1e300") +
+               mtext("\\pt1e-300;a^Ia^Ia^I\\Pb c d e", "1e-300", "1e-300") +
+               mtext("\\pxi1e308,l1e308;a^Ib\\Pc", "1e308", "0") + mtext("\\pi,l,r,q,t,;b\\p\\pt", "1", "0"))},
+      {"thousands of tab stops", drawing("0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n41\n100\n" + chunked_tabs + "1\n" +
+                                         std::string(600, '\t') + "a\n")},
+      {"single-line codes cut short",
+       drawing(text("a^") + text("b%%") + text("c%") + text("%%u") + text("%%o%%u%%9") + text("%%255%%999%%000^@^_") +
+               text("^", "7\nStandard\n") + text("%%uab%%u%%oc", "40\n1e308\n41\n1e308\n50\n45\n") +
+               text("%%uab%%u%%oc", "40\n1e-300\n41\n1e-300\n"))},
+      {"splines without usable knots",
+       drawing(spline("70\n2\n71\n3\n72\n0\n", "", 4, "i") +
+               spline("70\n2\n71\n3\n72\n5\n", "40\n-1e308\n40\n0\n40\n1\n40\n2\n40\n1e308\n", 4, "i") +
+               spline("70\n0\n71\n3\n72\n8\n",
+                      "40\n-1e308\n40\n-1e308\n40\n-1e308\n40\n-1e308\n40\n1e308\n40\n1e308\n40\n1e308\n40\n1e308\n", 4,
+                      "i") +
+               spline("70\n2\n71\n25\n72\n0\n", "", 26, "1e308") + spline("70\n2\n71\n3\n72\n0\n", "", 3, "i"))},
+      {"dimensions without blocks at the ends of the range",
+       drawing("0\nDIMENSION\n8\n0\n70\n5\n10\n1e308\n20\n0\n13\n-1e308\n23\n0\n14\n0\n24\n1e308\n15\n-"
+               "1e308\n25\n0\n42\n1\n"
+               "0\nARC_DIMENSION\n8\n0\n10\n1e-300\n20\n0\n13\n5\n23\n0\n14\n-5\n24\n0\n15\n0\n25\n0\n42\n1\n"
+               "0\nDIMENSION\n8\n0\n70\n5\n10\n0\n20\n0\n15\n0\n25\n0\n42\n1\n")},
+      {"sheared inserts at the ends of the range",
+       drawing("0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n41\n1e308\n42\n-1e308\n50\n30\n" + tilted +
+                   "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n41\n1e-320\n42\n1e308\n50\n30\n" + tilted +
+                   "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n41\n2\n42\n1\n50\n1e308\n" + tilted +
+                   "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n38\n1e308\n10\n1\n20\n1\n42\n0.5\n10\n3\n20\n1\n" + tilted,
+               "", block("B", circle + "0\nINSERT\n8\n0\n2\nB\n10\n1\n20\n0\n41\n2\n42\n1\n50\n30\n" + tilted))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dxf_Load load;
+    load.text(c.bytes, "hostile.dxf");
+    EXPECT_TRUE(load.ok);
+    dxf_painted(*load.drawing, 64, 64);
+  }
+}
+
+// Records that place an entity per part of them: a multiline's mitres, a
+// multileader's lines, a mesh's faces, a multi-line text's runs. Read in
+// time linear in their size, each loads within a second or two even in a
+// sanitizer build; were each part's placing to walk all the record's
+// groups (here padded with extended data), it would take minutes.
+TEST(DxfHostile, RecordsOfManyPartsLoadInLinearTime) {
+  const int kParts = 30000;
+  std::string leader_lines, faces, runs;
+  for (int i = 0; i < kParts; ++i) {
+    leader_lines += "304\nLEADER_LINE{\n10\n" + std::to_string(i) + "\n20\n0\n305\n}\n";
+    faces += "90\n2\n90\n0\n90\n1\n";
+  }
+  for (int i = 0; i < kParts; ++i) runs += "3\n{\\C" + std::to_string(1 + i % 7) + ";a}\n";
+  // Extended data that nothing reads, which makes each walk over the
+  // record's groups long.
+  std::string xdata = "1001\nQM\n";
+  for (int i = 0; i < 6 * kParts; ++i) xdata += "1000\nx\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"multiline of mitred vertices", drawing(mline(kParts, 2, 1, "i", "i", "0.5") + xdata, mline_style(2))},
+      {"multileader of many lines",
+       drawing("0\nMULTILEADER\n8\n0\n100\nAcDbMLeader\n300\nCONTEXT_DATA{\n140\n0.5\n302\nLEADER{\n10\n5\n20\n5\n" +
+               leader_lines + "303\n}\n301\n}\n" + xdata)},
+      {"mesh of many faces",
+       drawing("0\nMESH\n8\n0\n71\n2\n72\n0\n91\n0\n92\n2\n10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n"
+               "93\n" +
+               std::to_string(3 * kParts) + "\n" + faces + xdata)},
+      {"multi-line text of many runs", drawing("0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n" + runs + "1\nz\n" + xdata)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = std::chrono::steady_clock::now();
+    Dxf_Load load;
+    load.text(c.bytes, "many.dxf");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(load.ok);
+    EXPECT_LT(seconds, 20.0);
+  }
+}
+
+}  // namespace
