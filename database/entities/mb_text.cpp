@@ -391,7 +391,9 @@ bool MB_Text::lay_out(std::vector<unsigned long>& counts, std::vector<As_Pt>& pt
   const std::string text = bytes();
   // The strokes go straight into point sets: each stroke's point count and
   // its points.
-  pts.reserve(text.size() * 24);  // room for the strokes of most texts
+  // Room for the strokes of most texts, within what a text may draw: the
+  // buffers are kept for the thread.
+  pts.reserve(std::min(text.size() * 24, static_cast<size_t>(MB_Glyph_Budget::kText)));
   As_Pt pen = base_;
   Layout out{counts, pts, pen, h, w, vertical};
   {
