@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "database/entities/mb_block.h"
 #include "database/entities/mb_bspline.h"
@@ -55,10 +56,12 @@ constexpr double kPointDefaultShare = 0.05;
 
 uint32_t colorref(int r, int g, int b) { return RGB(r, g, b); }
 
-// The kinds dxflib makes entities of, as their records name them.
+// The kinds dxflib makes entities of, as their records name them
+// (Dxf_Record_Counter::kKinds of them).
 constexpr const char* kEntityKinds[] = {"POINT",   "LINE",     "XLINE",      "RAY",    "ARC",    "CIRCLE",
                                         "ELLIPSE", "POLYLINE", "LWPOLYLINE", "SPLINE", "INSERT", "SOLID",
                                         "TRACE",   "3DFACE",   "HATCH",      "IMAGE"};
+static_assert(std::size(kEntityKinds) == Dxf_Record_Counter::kKinds);
 // The key's bits below the kind count the records of the kind.
 constexpr int kRecordKindShift = 48;
 
@@ -68,8 +71,12 @@ uint64_t Dxf_Record_Counter::next(const std::string& type) {
   const auto kind =
       std::find_if(std::begin(kEntityKinds), std::end(kEntityKinds), [&](const char* k) { return type == k; });
   if (kind == std::end(kEntityKinds)) return 0;
-  const uint64_t index = uint64_t(kind - std::begin(kEntityKinds)) + 1;
-  return index << kRecordKindShift | ++counts_[type];
+  const size_t index = size_t(kind - std::begin(kEntityKinds));
+  return uint64_t(index + 1) << kRecordKindShift | ++counts_[index];
+}
+
+int64_t dxf_part_color(int index) {
+  return index <= kDxfByBlock || index >= kDxfByLayer ? -1 : int64_t(dxf_aci_color(index));
 }
 
 uint32_t dxf_true_color(int rgb) { return colorref((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }

@@ -10,6 +10,7 @@
 #include <dxflib/dl_creationadapter.h>
 
 #include <cstdint>
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -34,6 +35,10 @@ class MB_Object;
 uint32_t dxf_aci_color(int index);
 // The GDI colour of a 24-bit colour of the file (0xRRGGBB).
 uint32_t dxf_true_color(int rgb);
+// The GDI colour a part takes from a colour index of its own (a leader's
+// dimension-line colour, a multiline element's, a fill's); -1, the
+// entity's own colour, for BYBLOCK, BYLAYER or an index out of range.
+int64_t dxf_part_color(int index);
 
 // Names a record of the kinds dxflib makes entities of by its kind and how
 // many records of that kind came before it in the file, as both the
@@ -46,8 +51,10 @@ class Dxf_Record_Counter {
   // entity of, which is not counted.
   uint64_t next(const std::string& type);
 
+  static constexpr size_t kKinds = 16;
+
  private:
-  std::unordered_map<std::string, uint64_t> counts_;
+  std::array<uint64_t, kKinds> counts_{};
 };
 
 class Dxf_Builder : public DL_CreationAdapter {

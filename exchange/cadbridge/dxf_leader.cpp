@@ -96,9 +96,7 @@ void dxf_add_leader(const Dxf_Record& r, Dxf_Target& target) {
   // The line and arrow take the colour of dimension lines; of BYBLOCK (or
   // BYLAYER) they take the leader's own, as the parts of a dimension do.
   const Dxf_Dim_Style style = target.header().dim_style_of(r);
-  const int line_color = style.line_color;
-  const bool own = line_color <= kDxfByBlock || line_color >= kDxfByLayer;
-  const int64_t color = own ? -1 : int64_t(dxf_aci_color(line_color));
+  const int64_t color = dxf_part_color(style.line_color);
   path(points, r.integer(72, 0) == kLeaderSpline, r, target, color);
   if (r.integer(71, kLeaderWithArrow) == kLeaderWithArrow) {
     dxf_add_arrow(points[0], points[1], style.arrow * style.scale, r, target, color);

@@ -229,11 +229,8 @@ void dxf_add_mline(const Dxf_Record& record, Dxf_Target& target, const Dxf_Mline
   size_t elements = 0;
   for (const Vertex& v : vertices) elements = std::max(elements, v.along.size());
   // An element or fill of BYLAYER or BYBLOCK colour takes the multiline's own.
-  auto color_of_aci = [](int aci) -> int64_t {
-    return aci <= kDxfByBlock || aci >= kDxfByLayer ? -1 : int64_t(dxf_aci_color(aci));
-  };
   const std::function<int64_t(size_t)> color_of = [&](size_t element) {
-    return color_of_aci(style && element < style->colors.size() ? style->colors[element] : kDxfByLayer);
+    return dxf_part_color(style && element < style->colors.size() ? style->colors[element] : kDxfByLayer);
   };
   const int flags = record.integer(71, 0);
   // Each element, cap and mitre is placed from the record: from the groups
@@ -248,7 +245,7 @@ void dxf_add_mline(const Dxf_Record& record, Dxf_Target& target, const Dxf_Mline
   // The fill lies beneath the elements.
   if ((f & kStyleFill) && elements >= 2) {
     fill(vertices, last, closed, start_caps && (f & kStyleStartRound) ? &back : nullptr,
-         end_caps && (f & kStyleEndRound) ? &ahead : nullptr, color_of_aci(style->fill_color), r, target);
+         end_caps && (f & kStyleEndRound) ? &ahead : nullptr, dxf_part_color(style->fill_color), r, target);
   }
   for (size_t e = 0; e < elements; ++e) {
     const size_t n = vertices.size() + (closed ? 1 : 0);

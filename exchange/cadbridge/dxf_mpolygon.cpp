@@ -8,6 +8,7 @@
 
 #include "database/entities/mb_lines.h"
 #include "exchange/cadbridge/dxf_annotations.h"
+#include "exchange/cadbridge/dxf_builder.h"
 #include "exchange/cadbridge/dxf_hatch.h"
 
 void dxf_add_mpolygon(const Dxf_Record& r, Dxf_Target& target) {
@@ -25,16 +26,15 @@ void dxf_add_mpolygon(const Dxf_Record& r, Dxf_Target& target) {
     target.skip("MPOLYGON without a boundary");
     return;
   }
-  // A fill colour by layer or by block is the entity's own.
-  const int aci = r.integer(63, kDxfByLayer);
-  const int64_t fill = r.has(421)                          ? int64_t(dxf_true_color(r.integer(421, 0)))
-                       : aci > kDxfByBlock && aci < kDxfByLayer ? int64_t(dxf_aci_color(aci))
-                                                                : -1;
-  for (MB_Geom* entity : dxf_hatch_entities(hatch)) target.place(entity, r, hatch.solid ? fill : -1);
+  const int64_t fill =
+      r.has(421) ? int64_t(dxf_true_color(r.integer(421, 0))) : dxf_part_color(r.integer(63, kDxfByLayer));
+  // Each ring is placed from the groups placing reads, not all its points.
+  const Dxf_Record placed_from = Dxf_Target::placing(r);
+  for (MB_Geom* entity : dxf_hatch_entities(hatch)) target.place(entity, placed_from, hatch.solid ? fill : -1);
   for (const std::vector<As_Pt>& ring : hatch.rings) {
     MB_Lines* outline = new MB_Lines(int(ring.size()) + 1);
     std::copy(ring.begin(), ring.end(), outline->points());
     outline->points()[ring.size()] = ring.front();
-    target.place(outline, r);
+    target.place(outline, placed_from);
   }
 }

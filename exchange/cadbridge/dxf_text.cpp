@@ -410,12 +410,17 @@ void dxf_add_text(const Dxf_Record& record, Dxf_Target& target) {
   }
   // An attribute's own subclass reuses group 71 for its kind: a multi-line
   // one draws the text its embedded object holds.
-  auto subclass = std::find_if(r.groups.begin(), r.groups.end(), [](const Dxf_Group& g) {
+  const auto subclass = std::find_if(r.groups.begin(), r.groups.end(), [](const Dxf_Group& g) {
     return g.code == kDxfSubclassMarker && g.value.substr(0, kAttributeSubclass.size()) == kAttributeSubclass;
   });
-  const Dxf_Record text_groups{r.type, std::vector<Dxf_Group>(r.groups.begin(), subclass)};
-  const Dxf_Record own{r.type, std::vector<Dxf_Group>(subclass, r.groups.end())};
-  if (!tag && (own.integer(71, kSingleLineAttribute) & kMultiLineAttribute) && !dxf_mtext_string(embedded).empty()) {
+  // The first group 71 in [from, to), as a number.
+  auto integer_71 = [](std::vector<Dxf_Group>::const_iterator from, std::vector<Dxf_Group>::const_iterator to,
+                       int fallback) {
+    const auto g = std::find_if(from, to, [](const Dxf_Group& x) { return x.code == 71; });
+    return g == to ? fallback : dxf_integer(g->value);
+  };
+  const int kind = integer_71(subclass, r.groups.end(), kSingleLineAttribute);
+  if (!tag && (kind & kMultiLineAttribute) && !dxf_mtext_string(embedded).empty()) {
     Dxf_Mtext_Frame frame = dxf_mtext_frame(embedded, Dxf_Record(), target);
     if (!embedded.has(7)) frame.style = r.text(7, "Standard");
     if (!embedded.has(40)) frame.height = r.real(40, 0.0);
@@ -469,7 +474,7 @@ void dxf_add_text(const Dxf_Record& record, Dxf_Target& target) {
   double y = -dxf_anchor_y(valign, -height, height, -height, target.x_height(look.style)) - height;
   // Mirrored about the anchor. The kernel's text mirrors along its line
   // through a negative width; upside down is that turned half a turn.
-  const int flags = text_groups.integer(71, 0);
+  const int flags = integer_71(r.groups.begin(), subclass, 0);
   const bool backwards = (flags & kBackwards) != 0, upside_down = (flags & kUpsideDown) != 0;
   if (backwards) x = -x;
   if (upside_down) y = -y;
