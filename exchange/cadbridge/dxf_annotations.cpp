@@ -22,10 +22,11 @@ namespace {
 constexpr int kShowWipeoutFrames = 1;
 constexpr int kImageFramesOff = 0;
 
-// The records that belong to the entity before them, or that the pass
-// takes (the builder's own kinds are counted as records).
+// The records that belong to the entity before them, that the pass takes
+// (the builder's own kinds are counted as records), or that end the file
+// (where a cut file leaves its last section open).
 bool dxf_part_of_another(const std::string& type) {
-  static const char* const kParts[] = {"VERTEX", "SEQEND", "ATTRIB", "ATTDEF", "WIPEOUT"};
+  static const char* const kParts[] = {"VERTEX", "SEQEND", "ATTRIB", "ATTDEF", "WIPEOUT", "EOF"};
   return std::any_of(std::begin(kParts), std::end(kParts), [&](const char* k) { return type == k; });
 }
 

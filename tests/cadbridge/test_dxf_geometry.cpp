@@ -684,6 +684,10 @@ TEST(DxfHandles, KindsNotDrawnAreNamedInTheLog) {
   ASSERT_TRUE(load.ok);
   const std::map<std::string, size_t> expected = {{"3DSOLID", 1}, {"SHAPE", 1}, {"TOLERANCE", 2}};
   EXPECT_EQ(load.loader.skipped(), expected);
+  // A file cut before its section ends still ends: its EOF is no kind.
+  Dxf_Load cut;
+  cut.text("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nEOF\n");
+  EXPECT_TRUE(cut.loader.skipped().empty());
 }
 
 // Handles are optional in old files: a DIMSTYLE record's group 5 (its arrow
