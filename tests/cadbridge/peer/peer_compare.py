@@ -233,6 +233,10 @@ def compare(job):
         return path, 0.0, 0.0, 0.0, "ours failed: " + why
     peer_img, ours_img = pixels(peer_png, width, height), pixels(ours_png, width, height)
     peer, ours = ink(peer_img), ink(ours_img)
+    if not peer.any():
+        # Lines the peer draws in the background's own colour (true-colour
+        # black) leave a picture with nothing to measure ours against.
+        return path, None, None, None, "the peer's picture has no ink"
     note = f"the peer failed on {peer_failed} entities" if peer_failed else ""
     colour = colour_agreement(peer_img, peer, ours_img, ours)
     return path, share(peer, near(ours)), share(ours, near(peer)), colour, note
