@@ -51,8 +51,18 @@ void Dxf_Text_Codec::close() {
 }
 
 void Dxf_Text_Codec::utf8(bool on) {
-  utf8_ = on;
-  if (on) close();
+  version_utf8_ = on;
+  settle();
+}
+
+void Dxf_Text_Codec::bytes_utf8(bool on) {
+  bytes_utf8_ = on;
+  settle();
+}
+
+void Dxf_Text_Codec::settle() {
+  utf8_ = version_utf8_ || (bytes_utf8_ && !named_);
+  if (utf8_) close();
 }
 
 unsigned Dxf_Text_Codec::code_page_number(std::string_view name) {
@@ -77,6 +87,8 @@ std::string Dxf_Text_Codec::charset_of(std::string_view name) {
 }
 
 void Dxf_Text_Codec::code_page(std::string_view name) {
+  named_ = true;
+  settle();
   if (utf8_) return;
   close();
   const std::string charset = charset_of(name);

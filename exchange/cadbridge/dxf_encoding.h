@@ -21,6 +21,9 @@ class Dxf_Text_Codec {
 
   // UTF-8 text (a drawing of 2007 or later) or not.
   void utf8(bool on);
+  // Whether the file's bytes are UTF-8 with characters past ASCII: its text
+  // while no code page is named.
+  void bytes_utf8(bool on);
   // The header's code page name; an unknown name leaves the text as it is.
   void code_page(std::string_view name);
   // False when the text passes unchanged (GBK source).
@@ -38,7 +41,13 @@ class Dxf_Text_Codec {
   void close();
   void append_code(uint32_t code, std::string& out);
 
+  // Sets utf8_ from what is known of the file.
+  void settle();
+
   bool utf8_ = false;
+  bool version_utf8_ = false;
+  bool bytes_utf8_ = false;
+  bool named_ = false;  // a code page was named
   void* source_ = nullptr;  // iconv: the code page to UTF-32
   std::map<uint32_t, std::string> known_;
 };

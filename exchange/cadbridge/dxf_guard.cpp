@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "exchange/cadbridge/dxf_encoding.h"
+#include "qm_text.h"
 
 namespace {
 
@@ -127,8 +128,13 @@ class Guard {
   Guard(const std::string& bytes, Dxf_Guarded& out) : bytes_(bytes), out_(out) {
     // No count in a file can exceed the number of groups it holds.
     size_t lines = 1;
-    for (char c : bytes) lines += c == '\n';
+    bool past_ascii = false;
+    for (char c : bytes) {
+      lines += c == '\n';
+      past_ascii |= (static_cast<unsigned char>(c) & 0x80) != 0;
+    }
     max_count_ = int64_t(lines / 2);
+    codec_.bytes_utf8(past_ascii && qm_is_utf8(bytes));
   }
 
   bool run() {

@@ -1211,6 +1211,10 @@ TEST(DxfEncoding, EveryEncodingArrivesAsGbk) {
       {"a name in lower case, with blanks", "AC1015", " ansi_1252 ", "\xE9", "\xA8\xA6"},
       {"ANSI_932", "AC1015", "ANSI_932", "\x92\x86\x82\xA0", "\xD6\xD0\xA4\xA2"},
       {"no code page", "AC1009", nullptr, "\xD6\xD0", "\xD6\xD0"},
+      // Writers on systems of UTF-8 text name no code page: bytes that are all
+      // UTF-8 are read so, "\xC2\xB0" a degree sign, not the GBK character.
+      {"no code page, every byte UTF-8", "AC1009", nullptr, "\xC2\xB0" "C \xC2\xB5m", "\xA1\xE3" "C \\U+00B5m"},
+      {"a code page named over UTF-8 bytes", "AC1015", "ANSI_1252", "\xC3\xA9", "\\U+00C3\\U+00A9"},
       {"bad UTF-8: the missing-character byte", "AC1021", nullptr,
        "a\xFF"
        "b\xC3",
