@@ -420,33 +420,56 @@ class Hatch_Reader {
 
   // The pattern lines as the kernel lays them: from the lower left corner
   // of the boundary as drawn, where the file's lie from the origin of the
-  // hatch's plane. A plane facing down draws the pattern's mirror image
-  // about the Y axis: each line's angle, base and offset along it mirrored
-  // (the spacing across stays positive: the mirrored offset runs back along
-  // the line).
+  // hatch's plane. Seen from above, the plane's lines stay parallel lines:
+  // each family's direction, base point and offset go through the plane's
+  // projection, and its dashes stretch as its direction does (a plane facing
+  // down draws the mirror image about the Y axis; a tilted one slants and
+  // shortens the pattern).
   void lay_pattern(const Dxf_Ocs& ocs, const std::vector<std::vector<As_Pt>>& rings) {
-    double x0 = HUGE_VAL, y0 = HUGE_VAL;
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, z = 0.0;
     for (const std::vector<As_Pt>& ring : rings) {
       for (const As_Pt& p : ring) {
         const As_Pt q = ocs.point(p);
         x0 = std::min(x0, q.x());
         y0 = std::min(y0, q.y());
+        z = p.z();
       }
     }
     if (!std::isfinite(x0) || !std::isfinite(y0)) x0 = y0 = 0.0;
-    const bool mirror = ocs.flat() && ocs.mirrored();
     for (Pattern_Line l : lines_) {
-      if (mirror) {
-        l.angle = 180.0 - l.angle;
-        l.x = -l.x;
-        l.along = l.along != 0.0 ? -l.along : 0.0;
-      }
+      if (!ocs.world() && !projected(ocs, z, l)) continue;
       l.x -= x0;
       l.y -= y0;
       bool cut = false;
       out_.pattern_lines.push_back(pattern_text(l, cut));
       if (cut) problem("a pattern line of too many dashes keeps its first ones");
     }
+  }
+
+  // A family of the plane (at height z in it) as seen from above; false when
+  // its lines are seen end on.
+  static bool projected(const Dxf_Ocs& ocs, double z, Pattern_Line& l) {
+    constexpr double kEndOn = 1e-9;
+    const double a = l.angle * kDxfDegree;
+    const As_Vec along(std::cos(a), std::sin(a), 0.0), across(-std::sin(a), std::cos(a), 0.0);
+    const As_Vec d = ocs.vector(along);
+    const double stretch = std::hypot(d.x(), d.y());
+    if (!(stretch > kEndOn)) return false;
+    const As_Vec u(d.x() / stretch, d.y() / stretch, 0.0);
+    const As_Vec o = ocs.vector(along * l.along + across * l.across);
+    const As_Pt base = ocs.point(As_Pt(l.x, l.y, z));
+    l.angle = std::atan2(u.y(), u.x()) / kDxfDegree;
+    l.x = base.x();
+    l.y = base.y();
+    l.along = o.x() * u.x() + o.y() * u.y();
+    l.across = -o.x() * u.y() + o.y() * u.x();
+    if (l.across < 0) {
+      l.along = -l.along;
+      l.across = -l.across;
+    }
+    if (l.along == 0.0) l.along = 0.0;  // no "-0" in the pattern's text
+    for (double& dash : l.dashes) dash *= stretch;
+    return true;
   }
 
   // Edges should end where they start; a polyline path closes by itself.

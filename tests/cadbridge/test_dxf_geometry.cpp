@@ -104,22 +104,40 @@ TEST(DxfOcs, MirroredEntitiesLandMirroredAboutY) {
   expect_xy(As_Pt(y.x(), y.y(), 0), 0, 1);
 }
 
-// A pattern hatch in a plane facing down is the mirror image of its
-// pattern too: level lines run the other way, their base and their offset
-// along the line mirrored. The base, (-1, 2) as drawn, is given from the
-// boundary's lower left corner there, (-4, 0).
-TEST(DxfOcs, MirroredHatchPatternsMirrorTheirLines) {
-  Dxf_Load load;
-  load.text(dxf_entities(
-      std::string("0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n") + kMirror +
-      "2\nUSER\n70\n0\n71\n0\n91\n1\n92\n2\n72\n0\n73\n1\n93\n3\n10\n0\n20\n0\n10\n4\n20\n0\n10\n0\n20\n4\n97\n0\n"
-      "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n53\n0\n43\n1\n44\n2\n45\n0.5\n46\n1\n49\n0.5\n49\n-0.25\n"));
-  ASSERT_TRUE(load.ok);
-  MB_Hatch* h = load.first<MB_Hatch>(ID::ID_HATCH);
-  ASSERT_NE(h, nullptr);
-  ASSERT_EQ(h->pattern()->line_list().count(), 1);
-  EXPECT_STREQ(static_cast<MB_String*>(h->pattern()->line_list().head()->entity())->ascii(),
-               "180, 3, 2, -0.5, 1, 0.5, -0.25");
+// A pattern hatch out of the world's plane is its pattern as seen from
+// above. Facing down, the mirror image: level lines run the other way, their
+// base and their offset along the line mirrored; the base, (-1, 2) as
+// drawn, is given from the boundary's lower left corner there, (-4, 0).
+// Tilted to the normal (0, 0.6, 0.8), whose plane's X axis is the world's
+// -X and whose Y axis shows shortened to 0.8 and pointing down: upright
+// lines point down, their dashes and the spacing along them shortened, the
+// spacing across them kept; the base (-1, -1.6) as drawn, from (-4, -3.2).
+TEST(DxfOcs, HatchPatternsOutOfThePlaneAreSeenFromAbove) {
+  const struct {
+    const char* normal;
+    const char* angle;
+    const char* expected;
+  } cases[] = {
+      {kMirror, "0", "180, 3, 2, -0.5, 1, 0.5, -0.25"},
+      {"210\n0\n220\n0.6\n230\n0.8\n", "90", "-90, 3, 1.6, 0.4, 1, 0.4, -0.2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.normal);
+    // One family: base (1, 2), offset (0.5, 1) for level lines, (-1, 0.5)
+    // for upright ones (0.5 along and 1 across either way).
+    const std::string offset = std::string(c.angle) == "0" ? "45\n0.5\n46\n1\n" : "45\n-1\n46\n0.5\n";
+    Dxf_Load load;
+    load.text(dxf_entities(
+        std::string("0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n") + c.normal +
+        "2\nUSER\n70\n0\n71\n0\n91\n1\n92\n2\n72\n0\n73\n1\n93\n3\n10\n0\n20\n0\n10\n4\n20\n0\n10\n0\n20\n4\n97\n0\n"
+        "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n53\n" + c.angle + "\n43\n1\n44\n2\n" + offset +
+        "49\n0.5\n49\n-0.25\n"));
+    ASSERT_TRUE(load.ok);
+    MB_Hatch* h = load.first<MB_Hatch>(ID::ID_HATCH);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->pattern()->line_list().count(), 1);
+    EXPECT_STREQ(static_cast<MB_String*>(h->pattern()->line_list().head()->entity())->ascii(), c.expected);
+  }
 }
 
 // A tilted plane seen from above: circles become ellipses whose minor axis
