@@ -193,10 +193,14 @@ void plain(const Dxf_Record& r, Dxf_Target& target) {
     }
     case kDiameter:
     case kRadius: {
+      // A radius points from the centre (10) at the curve (15); a diameter
+      // spans the curve from 15 to the point across (10), an arrow at each
+      // end.
       const As_Pt a = point_of(r, 10), b = point_of(r, 15);
       line(a, b, r, target);
       const Dxf_Dim_Style style = target.header().dim_style_of(r);
       dxf_add_arrow(b, a, style.arrow * style.scale, r, target);
+      if (kind == kDiameter) dxf_add_arrow(a, b, style.arrow * style.scale, r, target);
       break;
     }
     case kAngular: two_line_angle(r, target); break;

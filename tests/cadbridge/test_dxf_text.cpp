@@ -962,6 +962,32 @@ TEST(DxfDimension, AnAngleOfTwoLinesWithoutABlockDrawsItsArc) {
   }
 }
 
+// Without a block, a radius draws from the centre (10) to its point on the
+// curve (15) with an arrow there; a diameter spans the curve from 15 to the
+// point across (10) with an arrow at each end.
+TEST(DxfDimension, RadiusAndDiameterWithoutABlockPointAtTheCurve) {
+  const struct {
+    const char* what;
+    int kind;
+    std::vector<double> tips_x;
+  } cases[] = {
+      {"radius", 4, {20}},
+      {"diameter", 3, {20, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(dxf_entities("0\nDIMENSION\n8\n0\n70\n" + std::to_string(c.kind) +
+                           "\n10\n0\n20\n0\n15\n20\n25\n0\n11\n30\n21\n5\n42\n20\n"));
+    std::vector<double> tips;
+    for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next())
+      if (o->object_id() == ID::ID_SOLID) tips.push_back(static_cast<MB_Solid*>(o)->points()[0].x());
+    ASSERT_EQ(tips.size(), c.tips_x.size());
+    for (size_t i = 0; i < tips.size(); ++i) EXPECT_NEAR(tips[i], c.tips_x[i], 1e-12) << "arrow " << i;
+    EXPECT_EQ(load.counts()[ID::ID_LINE], 1);
+  }
+}
+
 TEST(DxfDimension, ItsStyleSizesTheTextAndArrowsOfAPlainDrawing) {
   Dxf_Load load;
   load.text(
