@@ -1,5 +1,6 @@
 // Dimensions: the geometry block every writer makes for a dimension, else
 // the dimension's own points and text; tables by their geometry block.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -90,33 +91,90 @@ void linear(const Dxf_Record& r, double angle, Dxf_Target& target) {
   dxf_add_arrow(fb, fa, size, r, target);
 }
 
-// The dimension arc of an angle of three points or of an arc's length:
-// about the centre (15) through the point on it (10), between the
-// directions of the two points measured (13, 14) on the side of the point
-// on it, with its arrows, and extension lines from the two points out to it.
-void arc_dimension(const Dxf_Record& r, Dxf_Target& target) {
-  const As_Pt centre = point_of(r, 15), on_arc = point_of(r, 10), a = point_of(r, 13), b = point_of(r, 14);
-  const double radius = std::hypot(on_arc.x() - centre.x(), on_arc.y() - centre.y());
-  if (!(radius > 0.0) || !std::isfinite(radius)) return;
-  auto angle_of = [&](const As_Pt& p) { return std::atan2(p.y() - centre.y(), p.x() - centre.x()); };
+// Counter-clockwise, from the angle `from` to the angle `to`, in [0, 2 pi).
+double sweep(double from, double to) {
+  const double s = std::fmod(to - from, two_pi);
+  return s < 0.0 ? s + two_pi : s;
+}
+
+// The dimension arc about `centre` of `radius`, counter-clockwise from the
+// angle `start` to `end`, with its arrows, and extension lines from
+// `from_start` and `from_end` (where given) out to its ends.
+void dimension_arc(const Dxf_Record& r, const As_Pt& centre, double radius, double start, double end,
+                   const As_Pt* from_start, const As_Pt* from_end, Dxf_Target& target) {
   auto at = [&](double t) {
     return As_Pt(centre.x() + radius * std::cos(t), centre.y() + radius * std::sin(t), centre.z());
   };
-  // Counter-clockwise, from the start to the angle.
-  auto sweep = [](double from, double to) {
-    const double s = std::fmod(to - from, two_pi);
-    return s < 0.0 ? s + two_pi : s;
-  };
-  double start = angle_of(a), end = angle_of(b);
-  if (sweep(start, angle_of(on_arc)) > sweep(start, end)) std::swap(start, end);
-  line(a, at(angle_of(a)), r, target);
-  line(b, at(angle_of(b)), r, target);
+  if (from_start) line(*from_start, at(start), r, target);
+  if (from_end) line(*from_end, at(end), r, target);
   target.place(new MB_Arc(centre, radius, start, end), r);
   const Dxf_Dim_Style style = target.header().dim_style_of(r);
   const double size = style.arrow * style.scale;
   if (!(size > 0.0) || size >= radius) return;
   dxf_add_arrow(at(start), at(start + size / radius), size, r, target);
   dxf_add_arrow(at(end), at(end - size / radius), size, r, target);
+}
+
+// The dimension arc of an angle of three points or of an arc's length:
+// about the centre (15) through the point on it (10), between the
+// directions of the two points measured (13, 14) on the side of the point
+// on it, with extension lines from the two points out to it.
+void arc_dimension(const Dxf_Record& r, Dxf_Target& target) {
+  const As_Pt centre = point_of(r, 15), on_arc = point_of(r, 10);
+  As_Pt a = point_of(r, 13), b = point_of(r, 14);
+  const double radius = std::hypot(on_arc.x() - centre.x(), on_arc.y() - centre.y());
+  if (!(radius > 0.0) || !std::isfinite(radius)) return;
+  auto angle_of = [&](const As_Pt& p) { return std::atan2(p.y() - centre.y(), p.x() - centre.x()); };
+  if (sweep(angle_of(a), angle_of(on_arc)) > sweep(angle_of(a), angle_of(b))) std::swap(a, b);
+  dimension_arc(r, centre, radius, angle_of(a), angle_of(b), &a, &b, target);
+}
+
+// The angle between two lines (13 to 14 and 15 to 10): the dimension arc
+// about the point where they cross, through the point on it (16), between
+// the two rays, one along each line, that hold that point. Where the arc
+// misses a line's own stretch, an extension line joins its nearer end.
+void two_line_angle(const Dxf_Record& r, Dxf_Target& target) {
+  const As_Pt lines[2][2] = {{point_of(r, 13), point_of(r, 14)}, {point_of(r, 15), point_of(r, 10)}};
+  const As_Pt on_arc = point_of(r, 16);
+  double dir[2][2];
+  for (int k = 0; k < 2; ++k) {
+    dir[k][0] = lines[k][1].x() - lines[k][0].x();
+    dir[k][1] = lines[k][1].y() - lines[k][0].y();
+  }
+  const double cross = dir[0][0] * dir[1][1] - dir[0][1] * dir[1][0];
+  if (!(std::fabs(cross) > 0.0) || !std::isfinite(cross)) return;
+  const double t =
+      ((lines[1][0].x() - lines[0][0].x()) * dir[1][1] - (lines[1][0].y() - lines[0][0].y()) * dir[1][0]) / cross;
+  const As_Pt centre = plus(lines[0][0], t * dir[0][0], t * dir[0][1]);
+  const double radius = std::hypot(on_arc.x() - centre.x(), on_arc.y() - centre.y());
+  if (!(radius > 0.0) || !std::isfinite(radius)) return;
+  // The start of the extension line to the arc's end along `angle` from
+  // line k: the point of the line's stretch nearest that end; none where
+  // the arc meets the stretch.
+  As_Pt ends[2];
+  auto from = [&](int k, double angle) -> const As_Pt* {
+    const double ux = std::cos(angle), uy = std::sin(angle);
+    const double t0 = (lines[k][0].x() - centre.x()) * ux + (lines[k][0].y() - centre.y()) * uy;
+    const double t1 = (lines[k][1].x() - centre.x()) * ux + (lines[k][1].y() - centre.y()) * uy;
+    const double along = std::clamp(radius, std::min(t0, t1), std::max(t0, t1));
+    if (along == radius) return nullptr;
+    ends[k] = plus(centre, along * ux, along * uy);
+    return &ends[k];
+  };
+  const double towards = std::atan2(on_arc.y() - centre.y(), on_arc.x() - centre.x());
+  for (const double a : {0.0, qm_pi}) {
+    for (const double b : {0.0, qm_pi}) {
+      double start = std::atan2(dir[0][1], dir[0][0]) + a, end = std::atan2(dir[1][1], dir[1][0]) + b;
+      int first = 0;
+      if (sweep(start, end) > qm_pi) {
+        std::swap(start, end);
+        first = 1;
+      }
+      if (sweep(start, towards) > sweep(start, end)) continue;
+      dimension_arc(r, centre, radius, start, end, from(first, start), from(1 - first, end), target);
+      return;
+    }
+  }
 }
 
 void plain(const Dxf_Record& r, Dxf_Target& target) {
@@ -135,16 +193,17 @@ void plain(const Dxf_Record& r, Dxf_Target& target) {
     }
     case kDiameter:
     case kRadius: {
+      // A radius points from the centre (10) at the curve (15); a diameter
+      // spans the curve from 15 to the point across (10), an arrow at each
+      // end.
       const As_Pt a = point_of(r, 10), b = point_of(r, 15);
       line(a, b, r, target);
       const Dxf_Dim_Style style = target.header().dim_style_of(r);
       dxf_add_arrow(b, a, style.arrow * style.scale, r, target);
+      if (kind == kDiameter) dxf_add_arrow(a, b, style.arrow * style.scale, r, target);
       break;
     }
-    case kAngular:
-      line(point_of(r, 13), point_of(r, 14), r, target);
-      line(point_of(r, 15), point_of(r, 10), r, target);
-      break;
+    case kAngular: two_line_angle(r, target); break;
     case kAngular3:
     case kArcLength: arc_dimension(r, target); break;
     case kOrdinate:

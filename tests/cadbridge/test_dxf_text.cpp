@@ -902,6 +902,92 @@ TEST(DxfDimension, AnglesAndArcLengthsWithoutABlockDrawTheirArc) {
   }
 }
 
+// Without a block, the angle between two lines (13 to 14, 15 to 10) draws
+// its dimension arc about where the lines cross, through the point on it
+// (16), between the rays of the two lines that hold that point; an
+// extension line joins the arc where it misses a line's own stretch.
+TEST(DxfDimension, AnAngleOfTwoLinesWithoutABlockDrawsItsArc) {
+  const struct {
+    const char* what;
+    const char* points;
+    bool drawn;
+    std::array<double, 5> arc;  // centre x and y, radius, start and end angles in degrees
+    std::vector<std::array<double, 4>> extensions;
+  } cases[] = {
+      {"lines from a shared corner",
+       "13\n60\n23\n0\n14\n0\n24\n0\n15\n0\n25\n0\n10\n0\n20\n30\n16\n6\n26\n8\n",
+       true,
+       {0, 0, 10, 0, 90},
+       {}},
+      {"the far side of one line",
+       "13\n60\n23\n0\n14\n0\n24\n0\n15\n0\n25\n0\n10\n0\n20\n30\n16\n-6\n26\n8\n",
+       true,
+       {0, 0, 10, 90, 180},
+       {{0, 0, -10, 0}}},
+      {"lines short of their crossing",
+       "13\n20\n23\n10\n14\n30\n24\n10\n15\n10\n25\n20\n10\n10\n20\n40\n16\n40\n26\n50\n",
+       true,
+       {10, 10, 50, 0, 90},
+       {{30, 10, 60, 10}, {10, 40, 10, 60}}},
+      {"parallel lines", "13\n0\n23\n0\n14\n10\n24\n0\n15\n0\n25\n5\n10\n10\n20\n5\n16\n5\n26\n9\n", false, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(dxf_entities(std::string("0\nDIMENSION\n8\n0\n70\n34\n") + c.points + "42\n1.5707963267948966\n"));
+    ASSERT_TRUE(load.ok);
+    MB_Arc* arc = load.first<MB_Arc>(ID::ID_ARC);
+    if (!c.drawn) {
+      EXPECT_EQ(arc, nullptr);
+      EXPECT_EQ(load.counts()[ID::ID_LINE], 0);
+      continue;
+    }
+    ASSERT_NE(arc, nullptr);
+    EXPECT_NEAR(arc->center().x(), c.arc[0], 1e-9);
+    EXPECT_NEAR(arc->center().y(), c.arc[1], 1e-9);
+    EXPECT_NEAR(arc->radius(), c.arc[2], 1e-9);
+    EXPECT_NEAR(std::remainder(arc->start_angle() - c.arc[3] * kDxfDegree, 2 * M_PI), 0.0, 1e-12);
+    EXPECT_NEAR(std::remainder(arc->end_angle() - c.arc[4] * kDxfDegree, 2 * M_PI), 0.0, 1e-12);
+    std::vector<MB_Line*> lines;
+    for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next())
+      if (o->object_id() == ID::ID_LINE) lines.push_back(static_cast<MB_Line*>(o));
+    ASSERT_EQ(lines.size(), c.extensions.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const auto& e = c.extensions[i];
+      EXPECT_NEAR(lines[i]->start().x(), e[0], 1e-9) << "extension " << i;
+      EXPECT_NEAR(lines[i]->start().y(), e[1], 1e-9) << "extension " << i;
+      EXPECT_NEAR(lines[i]->end().x(), e[2], 1e-9) << "extension " << i;
+      EXPECT_NEAR(lines[i]->end().y(), e[3], 1e-9) << "extension " << i;
+    }
+  }
+}
+
+// Without a block, a radius draws from the centre (10) to its point on the
+// curve (15) with an arrow there; a diameter spans the curve from 15 to the
+// point across (10) with an arrow at each end.
+TEST(DxfDimension, RadiusAndDiameterWithoutABlockPointAtTheCurve) {
+  const struct {
+    const char* what;
+    int kind;
+    std::vector<double> tips_x;
+  } cases[] = {
+      {"radius", 4, {20}},
+      {"diameter", 3, {20, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(dxf_entities("0\nDIMENSION\n8\n0\n70\n" + std::to_string(c.kind) +
+                           "\n10\n0\n20\n0\n15\n20\n25\n0\n11\n30\n21\n5\n42\n20\n"));
+    std::vector<double> tips;
+    for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next())
+      if (o->object_id() == ID::ID_SOLID) tips.push_back(static_cast<MB_Solid*>(o)->points()[0].x());
+    ASSERT_EQ(tips.size(), c.tips_x.size());
+    for (size_t i = 0; i < tips.size(); ++i) EXPECT_NEAR(tips[i], c.tips_x[i], 1e-12) << "arrow " << i;
+    EXPECT_EQ(load.counts()[ID::ID_LINE], 1);
+  }
+}
+
 TEST(DxfDimension, ItsStyleSizesTheTextAndArrowsOfAPlainDrawing) {
   Dxf_Load load;
   load.text(
