@@ -22,6 +22,7 @@
 #include "exchange/cadbridge/dxf_guard.h"
 #include "exchange/cadbridge/dxf_mtext.h"
 #include "exchange/cadbridge/dxf_ocs.h"
+#include "exchange/cadbridge/dxf_shape.h"
 #include "geometry/as_rect.h"
 #include "qm_file.h"
 
@@ -525,7 +526,11 @@ std::string Dxf_Target::font_style(const std::string& style, const std::string& 
 void dxf_add_style(const Dxf_Record& r, Dxf_Target& target) {
   MB_Drawing& drawing = target.drawing();
   const std::string name = r.text(2);
-  if (name.empty() || (r.integer(70, 0) & kShapeFileEntry)) return;
+  if (r.integer(70, 0) & kShapeFileEntry) {
+    target.shape_files().add(font_file(r.text(3)));
+    return;
+  }
+  if (name.empty()) return;
   if (r.has(5)) target.style_handle(dxf_upper(r.text(5)), name);
   if (drawing.find_text_style(name.c_str())) return;
   const std::string given = font_file(r.text(3));

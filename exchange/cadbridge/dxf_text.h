@@ -17,6 +17,7 @@
 #include "geometry/as_pt.h"
 
 class Dxf_Builder;
+class Dxf_Shape_Files;
 class MB_Block;
 class MB_Drawable;
 class MB_Drawing;
@@ -111,6 +112,8 @@ class Dxf_Target {
     auto it = style_handles_.find(handle);
     return it != style_handles_.end() ? it->second : fallback;
   }
+  // The shape files of the file's style table (dxf_shape.h).
+  Dxf_Shape_Files& shape_files();
 
  private:
   MB_Drawing& drawing_;
@@ -126,6 +129,7 @@ class Dxf_Target {
   std::unordered_map<std::string, double> x_heights_;
   std::map<std::pair<std::string, std::string>, std::string> font_styles_;
   std::map<std::string, std::string> style_handles_;
+  std::shared_ptr<Dxf_Shape_Files> shape_files_;
 };
 
 // How a text stands against its anchor.
