@@ -156,6 +156,8 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
     add = dxf_add_helix;
   } else if (type == "SHAPE") {
     add = dxf_add_shape;
+  } else if (type == "TOLERANCE") {
+    add = dxf_add_tolerance;
   }
   if (type == "WIPEOUT" && !(!target_.block() && r.integer(67, 0) == 1)) {
     std::vector<As_Pt> frame;

@@ -186,6 +186,7 @@ void Dxf_Header::read(const Dxf_Record& header) {
     if (name && *name == "$DWGCODEPAGE" && g.code == 3) code_page = Dxf_Text_Codec::code_page_number(g.value);
     if (!name || g.code != 40) continue;
     const double v = dxf_real(g.value);
+    if (*name == "$DIMGAP") dim.gap = std::fabs(v);
     if (v <= 0.0) continue;
     if (*name == "$TEXTSIZE") text_size = v;
     if (*name == "$DIMTXT") dim.text = v;
@@ -208,6 +209,7 @@ void set_dim_variable(Dxf_Dim_Style& s, int code, std::string_view value) {
       (code == kDimTextHeightCode ? s.text : code == kDimArrowSizeCode ? s.arrow : s.scale) = v;
       return;
     }
+    case kDimGapCode: s.gap = std::fabs(dxf_real(value)); return;
     case kDimDecimalsCode: s.decimals = std::clamp(dxf_integer(value), 0, kMaxDecimals); return;
     case kDimLineColorCode: s.line_color = dxf_integer(value); return;
     default: return;

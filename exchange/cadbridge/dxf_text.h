@@ -31,13 +31,14 @@ struct Dxf_Dim_Style {
   double scale = 1.0;  // DIMSCALE
   int decimals = 2;    // DIMDEC: of a measurement shown
   int line_color = 0;  // DIMCLRD: colour number of dimension and leader lines
+  double gap = 0.625;  // DIMGAP: room about the text (a negative one asks for a box; its size counts)
 };
 
 // Drawing-wide values of the header that texts and dimensions fall back on,
 // and the dimension styles of the tables.
 struct Dxf_Header {
   double text_size = 2.5;                           // $TEXTSIZE
-  Dxf_Dim_Style dim;                                // $DIMTXT, $DIMASZ, $DIMSCALE, $DIMDEC
+  Dxf_Dim_Style dim;                                // $DIMTXT, $DIMASZ, $DIMSCALE, $DIMDEC, $DIMGAP
   std::map<std::string, Dxf_Dim_Style> dim_styles;  // by upper-case name
   // The names of the block records (BLOCK_RECORD) by upper-case handle, for
   // the records that name a block by its record's handle.
