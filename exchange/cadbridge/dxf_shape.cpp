@@ -22,6 +22,8 @@ namespace {
 
 // What get_fname_by_pathstr may write.
 constexpr size_t kFileNameBytes = 260;
+// Shape files a drawing may name; the table's further ones are left out.
+constexpr size_t kMaxShapeFiles = 64;
 // A slant past this (degrees either way) is taken as this.
 constexpr double kMaxOblique = 85.0;
 
@@ -52,7 +54,7 @@ Dxf_Shape_Files::Dxf_Shape_Files(std::string folder) : folder_(std::move(folder)
 Dxf_Shape_Files::~Dxf_Shape_Files() = default;
 
 void Dxf_Shape_Files::add(const std::string& file) {
-  if (file.empty()) return;
+  if (file.empty() || files_.size() >= kMaxShapeFiles) return;
   for (const File& f : files_) {
     if (mb_same_name(f.name.c_str(), file.c_str())) return;
   }
@@ -116,8 +118,11 @@ void dxf_add_shape(const Dxf_Record& r, Dxf_Target& target) {
   std::vector<unsigned long> counts;
   std::vector<As_Pt> points;
   As_Pt pen(0.0, 0.0, 0.0);
-  if (!(size > 0.0) || !found.font->char_2_ptsets(found.code, counts, points, pen, size, width, false, 0) ||
-      counts.empty()) {
+  if (!(size > 0.0)) {
+    target.skip("SHAPE of size 0");
+    return;
+  }
+  if (!found.font->char_2_ptsets(found.code, counts, points, pen, size, width, false, 0) || counts.empty()) {
     target.skip("SHAPE without strokes");
     return;
   }

@@ -31,8 +31,9 @@ constexpr double kRowHeight = 2.0;
 constexpr double kSymbolAdvance = 1.25;
 // The height of a modifier's letter in its circle, of the text height.
 constexpr double kModifierLetter = 0.6;
-// Bounds of one record: more boxes than this are left out.
+// Bounds of one record: boxes and symbols past these are left out.
 constexpr size_t kMaxBoxes = 4096;
+constexpr size_t kMaxSymbols = 4096;
 
 constexpr char kRowBreak[] = "^j";  // as starts_with_nocase compares, lower case
 constexpr char kBoxBreak[] = "%%v";
@@ -57,7 +58,7 @@ bool starts_with_nocase(const std::string& s, size_t at, const char* what) {
 // The boxes of each row.
 std::vector<std::vector<Box>> parse(const std::string& s) {
   std::vector<std::vector<Box>> rows(1, std::vector<Box>(1));
-  size_t boxes = 1;
+  size_t boxes = 1, symbols = 0;
   for (size_t i = 0; i < s.size();) {
     Box& box = rows.back().back();
     if (starts_with_nocase(s, i, kRowBreak) || starts_with_nocase(s, i, kBoxBreak)) {
@@ -70,7 +71,9 @@ std::vector<std::vector<Box>> parse(const std::string& s) {
     if (starts_with_nocase(s, i, kSymbolFont)) {
       // Each letter up to the closing brace is a symbol.
       i += sizeof kSymbolFont - 1;
-      for (; i < s.size() && s[i] != '}'; ++i) box.push_back(Piece{std::string(), s[i]});
+      for (; i < s.size() && s[i] != '}'; ++i) {
+        if (++symbols <= kMaxSymbols) box.push_back(Piece{std::string(), s[i]});
+      }
       if (i < s.size()) ++i;
       continue;
     }
