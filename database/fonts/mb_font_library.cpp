@@ -1,7 +1,10 @@
 // The placing of a glyph into point sets, for fonts that place glyphs only
-// as point lists.
+// as point lists, and the shapes' names.
 #include "database/fonts/mb_font_library.h"
 
+#include <algorithm>
+
+#include "database/mb_names.h"
 #include "geometry/as_pt_list.h"
 #include "geometry/as_void_list.h"
 
@@ -19,4 +22,15 @@ bool MB_Font_Library::char_2_ptsets(unsigned long code, std::vector<unsigned lon
   }
   strokes.emptyYourself();
   return drawn;
+}
+
+void MB_Font_Library::name_shape(const std::string& name, uint32_t code) {
+  if (!name.empty()) shape_names_.emplace_back(name, code);
+}
+
+uint32_t MB_Font_Library::shape_code(const std::string& name) const {
+  const auto it = std::find_if(shape_names_.begin(), shape_names_.end(), [&](const std::pair<std::string, uint32_t>& n) {
+    return mb_same_name(n.first.c_str(), name.c_str());
+  });
+  return it == shape_names_.end() ? 0 : it->second;
 }

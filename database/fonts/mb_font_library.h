@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "database/fonts/mb_big_font_code_page.h"
@@ -61,6 +62,11 @@ class MB_Font_Library : public MB_Attribute {
 
   bool is_ttf_font() const { return font_type() == 1; }
 
+  // The code of the shape a shape font names so (the name each shape
+  // definition starts with, case ignored; the first of the name in file
+  // order); 0 when the font has no shape of that name.
+  uint32_t shape_code(const std::string& name) const;
+
   // The lead-byte ranges of a big font's header; none for other fonts.
   const std::vector<MB_Lead_Range>& lead_ranges() const { return lead_ranges_; }
   // The code page the font's codes are in when it stands as a big font
@@ -85,5 +91,9 @@ class MB_Font_Library : public MB_Attribute {
   MB_String font_name_;
   uint16_t word_ = 0;
   std::vector<MB_Lead_Range> lead_ranges_;
+  // The shapes' names with their codes, in file order.
+  std::vector<std::pair<std::string, uint32_t>> shape_names_;
+  // Adds a shape's name as its definition gives it.
+  void name_shape(const std::string& name, uint32_t code);
   char file_name_[kFileNameSize] = {};
 };

@@ -166,6 +166,7 @@ void MB_Shp_Library::clear() {
   modes_ = 0;
   big_font_ = unifont_ = false;
   lead_ranges_.clear();
+  shape_names_.clear();
 }
 
 double MB_Shp_Library::height() const {
@@ -239,6 +240,7 @@ bool MB_Shp_Library::load_text(const std::string& text) {
       int32_t code;
       if (!parse_number(head, &code) || code < 0 || code > 0xFFFF) continue;
       if (code == 0 && tok.size() > 2) font_name_ = MB_String(tok[2].c_str());
+      if (code != 0 && tok.size() > 2) name_shape(tok[2], static_cast<uint32_t>(code));
       shapes.push_back(Source_Shape{static_cast<uint32_t>(code), {}, {}});
       in_shape = true;
       continue;

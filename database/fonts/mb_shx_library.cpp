@@ -222,11 +222,14 @@ void MB_Shx_Library::clear() {
   modes_ = 0;
   cell_width_ = 0;
   lead_ranges_.clear();
+  shape_names_.clear();
   kind_ = kUnknown;
 }
 
 void MB_Shx_Library::add_shape(uint32_t code, const uint8_t* record, size_t length) {
   const size_t start = body_start(record, length);
+  if (start > 0 && record[start - 1] == 0)
+    name_shape(std::string(reinterpret_cast<const char*>(record), start - 1), code);
   MB_Shx_Char* c = new MB_Shx_Char(static_cast<int>(code), std::vector<uint8_t>(record + start, record + length));
   char_list_.add_shx_char(c);
   index_.emplace(code, c);  // the first of a code wins

@@ -11,6 +11,7 @@
 #include "exchange/cadbridge/dxf_builder.h"
 #include "exchange/cadbridge/dxf_image.h"
 #include "exchange/cadbridge/dxf_mtext.h"
+#include "exchange/cadbridge/dxf_shape.h"
 
 Dxf_Annotations::Dxf_Annotations(MB_Drawing& drawing, Dxf_Builder& builder)
     : drawing_(drawing), target_(drawing, builder, header_) {}
@@ -153,6 +154,10 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
     add = dxf_add_mpolygon;
   } else if (type == "HELIX") {
     add = dxf_add_helix;
+  } else if (type == "SHAPE") {
+    add = dxf_add_shape;
+  } else if (type == "TOLERANCE") {
+    add = dxf_add_tolerance;
   }
   if (type == "WIPEOUT" && !(!target_.block() && r.integer(67, 0) == 1)) {
     std::vector<As_Pt> frame;

@@ -42,6 +42,9 @@ void dxf_add_mleader(const Dxf_Record& record, Dxf_Target& target);
 void dxf_add_mpolygon(const Dxf_Record& record, Dxf_Target& target);
 // HELIX: the spline it carries, seen from above.
 void dxf_add_helix(const Dxf_Record& record, Dxf_Target& target);
+// TOLERANCE: the feature control frame its string describes, its boxes
+// with their text and symbols.
+void dxf_add_tolerance(const Dxf_Record& record, Dxf_Target& target);
 
 // WIPEOUT: a mask solid over its boundary, covering what lies beneath it
 // with the background colour; its outline (a run of segments, the first

@@ -23,9 +23,11 @@ constexpr int kXdataControl = 1002;
 constexpr int kXdataInteger = 1070;
 // The DIMSTYLE groups of the colour of dimension and leader lines
 // (DIMCLRD), the text height (DIMTXT), the arrow size (DIMASZ), the scale of
-// both (DIMSCALE) and the decimals of a measurement (DIMDEC).
+// both (DIMSCALE), the decimals of a measurement (DIMDEC) and the room
+// about the text (DIMGAP).
 constexpr int kDimLineColorCode = 176;
 constexpr int kDimTextHeightCode = 140;
 constexpr int kDimArrowSizeCode = 41;
 constexpr int kDimScaleCode = 40;
 constexpr int kDimDecimalsCode = 271;
+constexpr int kDimGapCode = 147;

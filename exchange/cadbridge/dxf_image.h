@@ -44,6 +44,7 @@ class Dxf_Images {
   // The DXF file's folder, with its final '/' (empty for the current
   // folder), which relative picture names start from.
   void folder(const std::string& f) { folder_ = f; }
+  const std::string& folder() const { return folder_; }
   // Decoded pixels, in bytes, this drawing's pictures may hold together
   // (kMaxDecodedBytes unless set).
   void decoded_budget(size_t bytes) { budget_ = bytes; }

@@ -22,6 +22,7 @@
 #include "exchange/cadbridge/dxf_guard.h"
 #include "exchange/cadbridge/dxf_mtext.h"
 #include "exchange/cadbridge/dxf_ocs.h"
+#include "exchange/cadbridge/dxf_shape.h"
 #include "geometry/as_rect.h"
 #include "qm_file.h"
 
@@ -185,6 +186,7 @@ void Dxf_Header::read(const Dxf_Record& header) {
     if (name && *name == "$DWGCODEPAGE" && g.code == 3) code_page = Dxf_Text_Codec::code_page_number(g.value);
     if (!name || g.code != 40) continue;
     const double v = dxf_real(g.value);
+    if (*name == "$DIMGAP") dim.gap = std::fabs(v);
     if (v <= 0.0) continue;
     if (*name == "$TEXTSIZE") text_size = v;
     if (*name == "$DIMTXT") dim.text = v;
@@ -207,6 +209,7 @@ void set_dim_variable(Dxf_Dim_Style& s, int code, std::string_view value) {
       (code == kDimTextHeightCode ? s.text : code == kDimArrowSizeCode ? s.arrow : s.scale) = v;
       return;
     }
+    case kDimGapCode: s.gap = std::fabs(dxf_real(value)); return;
     case kDimDecimalsCode: s.decimals = std::clamp(dxf_integer(value), 0, kMaxDecimals); return;
     case kDimLineColorCode: s.line_color = dxf_integer(value); return;
     default: return;
@@ -525,7 +528,11 @@ std::string Dxf_Target::font_style(const std::string& style, const std::string& 
 void dxf_add_style(const Dxf_Record& r, Dxf_Target& target) {
   MB_Drawing& drawing = target.drawing();
   const std::string name = r.text(2);
-  if (name.empty() || (r.integer(70, 0) & kShapeFileEntry)) return;
+  if (r.integer(70, 0) & kShapeFileEntry) {
+    target.shape_files().add(font_file(r.text(3)));
+    return;
+  }
+  if (name.empty()) return;
   if (r.has(5)) target.style_handle(dxf_upper(r.text(5)), name);
   if (drawing.find_text_style(name.c_str())) return;
   const std::string given = font_file(r.text(3));

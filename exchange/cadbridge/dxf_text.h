@@ -17,6 +17,7 @@
 #include "geometry/as_pt.h"
 
 class Dxf_Builder;
+class Dxf_Shape_Files;
 class MB_Block;
 class MB_Drawable;
 class MB_Drawing;
@@ -30,13 +31,14 @@ struct Dxf_Dim_Style {
   double scale = 1.0;  // DIMSCALE
   int decimals = 2;    // DIMDEC: of a measurement shown
   int line_color = 0;  // DIMCLRD: colour number of dimension and leader lines
+  double gap = 0.625;  // DIMGAP: room about the text (a negative one asks for a box; its size counts)
 };
 
 // Drawing-wide values of the header that texts and dimensions fall back on,
 // and the dimension styles of the tables.
 struct Dxf_Header {
   double text_size = 2.5;                           // $TEXTSIZE
-  Dxf_Dim_Style dim;                                // $DIMTXT, $DIMASZ, $DIMSCALE, $DIMDEC
+  Dxf_Dim_Style dim;                                // $DIMTXT, $DIMASZ, $DIMSCALE, $DIMDEC, $DIMGAP
   std::map<std::string, Dxf_Dim_Style> dim_styles;  // by upper-case name
   // The names of the block records (BLOCK_RECORD) by upper-case handle, for
   // the records that name a block by its record's handle.
@@ -111,6 +113,8 @@ class Dxf_Target {
     auto it = style_handles_.find(handle);
     return it != style_handles_.end() ? it->second : fallback;
   }
+  // The shape files of the file's style table (dxf_shape.h).
+  Dxf_Shape_Files& shape_files();
 
  private:
   MB_Drawing& drawing_;
@@ -126,6 +130,7 @@ class Dxf_Target {
   std::unordered_map<std::string, double> x_heights_;
   std::map<std::pair<std::string, std::string>, std::string> font_styles_;
   std::map<std::string, std::string> style_handles_;
+  std::shared_ptr<Dxf_Shape_Files> shape_files_;
 };
 
 // How a text stands against its anchor.

@@ -694,13 +694,13 @@ TEST(DxfHatch, MultiPolygonsFillAndDrawTheirBoundary) {
 // the parts of other entities are not.
 TEST(DxfHandles, KindsNotDrawnAreNamedInTheLog) {
   Dxf_Load load;
-  load.text(dxf_entities("0\nTOLERANCE\n8\n0\n10\n0\n20\n0\n1\n{\\Fgdt;j}%%v0.5\n"
-                         "0\nSHAPE\n8\n0\n10\n1\n20\n1\n40\n1\n2\nBOX\n"
-                         "0\n3DSOLID\n8\n0\n0\nTOLERANCE\n8\n0\n"
+  load.text(dxf_entities("0\nREGION\n8\n0\n1\n21200 244 1 1\n"
+                         "0\nLIGHT\n8\n0\n1\nLamp\n"
+                         "0\n3DSOLID\n8\n0\n0\nREGION\n8\n0\n"
                          "0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n0\nVERTEX\n8\n0\n10\n0\n20\n0\n"
                          "0\nVERTEX\n8\n0\n10\n1\n20\n1\n0\nSEQEND\n8\n0\n"));
   ASSERT_TRUE(load.ok);
-  const std::map<std::string, size_t> expected = {{"3DSOLID", 1}, {"SHAPE", 1}, {"TOLERANCE", 2}};
+  const std::map<std::string, size_t> expected = {{"3DSOLID", 1}, {"LIGHT", 1}, {"REGION", 2}};
   EXPECT_EQ(load.loader.skipped(), expected);
   // A file cut before its section ends still ends: its EOF is no kind.
   Dxf_Load cut;

@@ -17,6 +17,13 @@ namespace {
 
 std::string objects(const std::string& records) { return "0\nSECTION\n2\nOBJECTS\n" + records + "0\nENDSEC\n"; }
 
+// A feature control frame of the string and further groups, and a shape
+// BOX with further groups.
+std::string tolerance(const std::string& string, const std::string& groups) {
+  return "0\nTOLERANCE\n8\n0\n3\nStandard\n10\n0\n20\n0\n1\n" + string + "\n" + groups;
+}
+std::string shape(const std::string& groups) { return "0\nSHAPE\n8\n0\n2\nBOX\n" + groups; }
+
 // A file of `entities`, after `blocks` (the BLOCKS section's records) and
 // a BLOCK_RECORD table of `block_records`, with the `after` sections.
 std::string drawing(const std::string& entities, const std::string& after = "", const std::string& blocks = "",
@@ -166,7 +173,19 @@ TEST(DxfHostile, ExtremeValuesLoadBuildAndDraw) {
                    "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n41\n2\n42\n1\n50\n1e308\n" + tilted +
                    "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n38\n1e308\n10\n1\n20\n1\n42\n0.5\n10\n3\n20\n1\n" + tilted,
                "", block("B", circle + "0\nINSERT\n8\n0\n2\nB\n10\n1\n20\n0\n41\n2\n42\n1\n50\n30\n" + tilted))},
+      {"feature control frames at the ends of the range",
+       drawing(tolerance("{\\Fgdt;jnmz}1e308%%v%%v^J^JA{\\Fgdt;", "10\n1e308\n20\n0\n11\n1e308\n21\n1e308\n" + tilted) +
+               tolerance("{\\Fgdt;dk}0.1%%vA", "11\n1e-320\n21\n0\n1001\nACAD\n1000\nDSTYLE\n1002\n{\n1070\n140\n"
+                                                "1040\n1e308\n1070\n147\n1040\n-1e308\n1002\n}\n") +
+               tolerance("^%%%{\\fgdt", "11\n0\n21\n0\n31\n0\n"))},
+      {"shapes at the ends of the range",
+       "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n0\nSTYLE\n2\n\n70\n1\n3\nhostile.shp\n0\nENDTAB\n0\nENDSEC\n" +
+           drawing(shape("10\n1e308\n20\n0\n40\n1e308\n41\n-1e308\n51\n90\n") +
+                   shape("40\n1e-320\n50\n1e308\n" + tilted) + shape("40\n0\n41\n0\n51\n-1e308\n"))},
   };
+  // The shape file the shapes name, beside the drawing.
+  const std::string shapes = dxf_temp_path("hostile.shp");
+  dxf_write(shapes, "*0,4,hostile\n4,0,2,0\n*1,5,BOX\n040,044,048,04C,0\n");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Dxf_Load load;
@@ -174,6 +193,7 @@ TEST(DxfHostile, ExtremeValuesLoadBuildAndDraw) {
     EXPECT_TRUE(load.ok);
     dxf_painted(*load.drawing, 64, 64);
   }
+  std::remove(shapes.c_str());
 }
 
 // Records that place an entity per part of them: a multiline's mitres, a
