@@ -42,6 +42,11 @@ void dxf_add_mleader(const Dxf_Record& record, Dxf_Target& target);
 void dxf_add_mpolygon(const Dxf_Record& record, Dxf_Target& target);
 // HELIX: the spline it carries, seen from above.
 void dxf_add_helix(const Dxf_Record& record, Dxf_Target& target);
+// A record of a kind no pass draws (a custom entity's proxy, an object of
+// a program whose class the reader lacks) drawn from the proxy graphics it
+// carries, as a reader without the class shows it. False, nothing placed,
+// for a record that carries none or none a reader can draw.
+bool dxf_add_proxy_graphics(const Dxf_Record& record, Dxf_Target& target);
 
 // WIPEOUT: a mask solid over its boundary, covering what lies beneath it
 // with the background colour; its outline (a run of segments, the first
