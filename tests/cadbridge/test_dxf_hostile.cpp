@@ -13,7 +13,7 @@
 #include "exchange/cadbridge/dxf_record.h"
 #include "exchange/cadbridge/dxf_text.h"
 #include "tests/cadbridge/dxf_fixture.h"
-#include "tests/cadbridge/dxf_proxy_fixture.h"
+#include "tests/support/proxy_graphics.h"
 
 namespace {
 

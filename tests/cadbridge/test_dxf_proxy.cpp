@@ -18,7 +18,7 @@
 #include "database/mb_layer.h"
 #include "exchange/cadbridge/dxf_builder.h"
 #include "tests/cadbridge/dxf_fixture.h"
-#include "tests/cadbridge/dxf_proxy_fixture.h"
+#include "tests/support/proxy_graphics.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// Proxy graphics written by hand for the tests: the binary picture a
-// custom entity carries, byte by byte, and the DXF groups that hold it.
+// Proxy graphics written by hand for the tests and the fuzz seeds: the
+// binary picture a custom entity carries, byte by byte, and the DXF groups that hold it.
 //
 // A picture is
 //   bytes 0-3  its total size, these 8 bytes of header included
