@@ -47,6 +47,9 @@ void dxf_add_helix(const Dxf_Record& record, Dxf_Target& target);
 // carries, as a reader without the class shows it. False, nothing placed,
 // for a record that carries none or none a reader can draw.
 bool dxf_add_proxy_graphics(const Dxf_Record& record, Dxf_Target& target);
+// The most entities one record's proxy graphics make; the commands past
+// them are left out and counted.
+constexpr size_t kDxfMaxProxyEntities = size_t(1) << 16;
 
 // WIPEOUT: a mask solid over its boundary, covering what lies beneath it
 // with the background colour; its outline (a run of segments, the first

@@ -11,7 +11,7 @@
 // them (colour, true colour, layer, fill) and the model transforms pushed;
 // what cannot be drawn is counted in the log. Every size and count of the
 // file is checked against the bytes it claims: nothing is read past a
-// command, and a record makes at most kMaxProxyEntities entities.
+// command, and a record makes at most kDxfMaxProxyEntities entities.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -38,10 +38,9 @@ namespace {
 constexpr int kProxyLengthCode = 92;
 constexpr int kProxyBigLengthCode = 160;
 constexpr int kProxyDataCode = 310;
-// Bounds of one record's picture: its bytes, the entities made from it and
-// the depth of the model transforms it nests.
+// Bounds of one record's picture (beside kDxfMaxProxyEntities): its bytes
+// and the depth of the model transforms it nests.
 constexpr size_t kMaxProxyBytes = size_t(1) << 26;
-constexpr size_t kMaxProxyEntities = size_t(1) << 16;
 constexpr size_t kMaxTransformDepth = 64;
 // The header (total size, command count) and each command's head (size,
 // type), of 32-bit numbers.
@@ -447,9 +446,9 @@ void Proxy_Drawing::rebuild_look() {
 
 bool Proxy_Drawing::place(MB_Drawable* entity) {
   if (!entity) return true;
-  if (placed_ >= kMaxProxyEntities) {
+  if (placed_ >= kDxfMaxProxyEntities) {
     delete entity;
-    if (!full_) target_.skip("proxy graphics past " + std::to_string(kMaxProxyEntities) + " entities");
+    if (!full_) target_.skip("proxy graphics past " + std::to_string(kDxfMaxProxyEntities) + " entities");
     full_ = true;
     return false;
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/cadbridge/dxf_annotations.h"
 #include "exchange/cadbridge/dxf_record.h"
 #include "exchange/cadbridge/dxf_text.h"
 #include "tests/cadbridge/dxf_fixture.h"
@@ -249,6 +250,8 @@ TEST(DxfHostile, ProxyGraphicsDrawOnlyWhatTheirBytesHold) {
   for (int i = 0; i < 200; ++i) deep += command(PUSH, scaled_moved(1, 1, 0));
   for (int i = 0; i < 300; ++i) pops += command(POP, "");
   const double nan = std::nan("");
+  std::vector<std::string> dots(kDxfMaxProxyEntities + 10, command(POLYLINE, points({point(1, 1)})));
+  const std::string past_bound = "proxy graphics past " + std::to_string(kDxfMaxProxyEntities) + " entities";
   struct Case {
     const char* name;
     std::string groups;
@@ -286,6 +289,7 @@ TEST(DxfHostile, ProxyGraphicsDrawOnlyWhatTheirBytesHold) {
       {"transforms nested past the bound, popped past the first",
        groups(picture({deep, circle, pops, circle})), 2, "proxy graphics transforms nested too deep"},
       {"header cut short", groups(u32(8)), 0, "AEC_WALL"},
+      {"more entities than a record may make", groups(picture(dots)), kDxfMaxProxyEntities, past_bound.c_str()},
       {"layer beyond the table", groups(picture({command(LAYER, u32(0xFFFFFFFF)), circle})), 1,
        "proxy graphics layer not in the table"},
   };
