@@ -29,6 +29,7 @@
 #include "exchange/cadbridge/dxf_annotations.h"
 #include "exchange/cadbridge/dxf_builder.h"
 #include "exchange/cadbridge/dxf_encoding.h"
+#include "exchange/cadbridge/dxf_hatch.h"
 #include "exchange/cadbridge/dxf_ocs.h"
 #include "qm_text.h"
 
@@ -46,8 +47,12 @@ constexpr size_t kMaxTransformDepth = 64;
 // type), of 32-bit numbers.
 constexpr size_t kProxyHeaderBytes = 8;
 constexpr size_t kCommandHeadBytes = 8;
-// Steps of a filled circle's outline.
+// Steps of a filled circle's outline, and pieces of a light polyline's arc
+// of a full turn; past kMaxChainPoints points a light polyline's arcs are
+// drawn straight.
 constexpr int kFilledCircleSteps = 72;
+constexpr int kArcPieces = 72;
+constexpr size_t kMaxChainPoints = size_t(1) << 16;
 
 enum class Proxy_Command : uint32_t {
   EXTENTS = 1,
@@ -86,6 +91,19 @@ enum class Proxy_Command : uint32_t {
   UNICODE_TEXT2 = 38,
 };
 
+// The release from which light polylines may carry vertex identifiers.
+constexpr std::string_view kFirstVertexIdVersion = "AC1024";
+// The flags (a short) of a light polyline's data, saying which values
+// follow.
+constexpr uint32_t kLightNormal = 1;
+constexpr uint32_t kLightThickness = 2;
+constexpr uint32_t kLightWidth = 4;
+constexpr uint32_t kLightElevation = 8;
+constexpr uint32_t kLightBulges = 16;
+constexpr uint32_t kLightWidths = 32;
+constexpr uint32_t kLightClosed = 512;
+constexpr uint32_t kLightVertexIds = 1024;
+
 // How an arc command closes its curve (group of the arc's own kind).
 enum class Proxy_Arc_Kind : uint32_t { OPEN = 0, SECTOR = 1, CHORD = 2 };
 
@@ -106,7 +124,6 @@ std::string ignored_name(uint32_t type) {
     case Proxy_Command::PLOT_STYLE: return "proxy graphics plot style";
     case Proxy_Command::PUSH_CLIP:
     case Proxy_Command::POP_CLIP: return "proxy graphics clip boundary";
-    case Proxy_Command::LWPOLYLINE: return "proxy graphics light polyline";
     case Proxy_Command::MATERIAL:
     case Proxy_Command::MAPPER: return "proxy graphics material";
     default: return "proxy graphics command " + std::to_string(type);
@@ -139,6 +156,7 @@ class Proxy_Reader {
   Proxy_Reader(const char* data, size_t size) : data_(data), size_(size) {}
 
   size_t left() const { return size_ - at_; }
+  const char* rest() const { return data_ + at_; }
   bool u32(uint32_t& v) {
     if (left() < 4) return false;
     v = 0;
@@ -211,6 +229,98 @@ class Proxy_Reader {
   size_t at_ = 0;
 };
 
+// Reads the bit-coded values of a light polyline's data, as drawings store
+// their objects: bits from the high one of each byte, numbers of bytes
+// little-endian, and the short codes of common values. Each read fails,
+// reading nothing more, where too few bits are left or a real is not finite.
+class Proxy_Bits {
+ public:
+  Proxy_Bits(const char* data, size_t size) : data_(data), bits_(size * 8) {}
+
+  size_t left() const { return bits_ - at_; }
+  // A short (BS): 16 bits, 8, or the code of 0 or 256.
+  bool bit_short(uint32_t& v) {
+    uint32_t code = 0;
+    if (!bits(2, code)) return false;
+    if (code == 0) return bytes(2, v);
+    if (code == 1) return bytes(1, v);
+    v = code == 2 ? 0 : 256;
+    return true;
+  }
+  // A long (BL): 32 bits, 8, or the code of 0.
+  bool bit_long(uint32_t& v) {
+    uint32_t code = 0;
+    if (!bits(2, code) || code == 3) return false;
+    if (code == 0) return bytes(4, v);
+    if (code == 1) return bytes(1, v);
+    v = 0;
+    return true;
+  }
+  // A real (BD): 64 bits, or the code of 1 or 0.
+  bool bit_double(double& d) {
+    uint32_t code = 0;
+    if (!bits(2, code) || code == 3) return false;
+    if (code == 0) return raw_double(d);
+    d = code == 1 ? 1.0 : 0.0;
+    return true;
+  }
+  // A real of 64 bits (RD).
+  bool raw_double(double& d) {
+    uint64_t u = 0;
+    for (int k = 0; k < 8; ++k) {
+      uint32_t b = 0;
+      if (!bits(8, b)) return false;
+      u |= uint64_t(b) << (8 * k);
+    }
+    return finite(u, d);
+  }
+  // A real given against `d` (DD): d itself, or d with its low 4 bytes, or
+  // its 6 low bytes, replaced, or a whole real.
+  bool default_double(double& d) {
+    uint32_t code = 0;
+    if (!bits(2, code)) return false;
+    if (code == 0) return true;
+    if (code == 3) return raw_double(d);
+    uint64_t u = 0;
+    std::memcpy(&u, &d, sizeof u);
+    uint32_t low = 0, middle = 0;
+    if (code == 2 && !bytes(2, middle)) return false;
+    if (!bytes(4, low)) return false;
+    u = (u & ~uint64_t(0xFFFFFFFF)) | low;
+    if (code == 2) u = (u & ~(uint64_t(0xFFFF) << 32)) | uint64_t(middle) << 32;
+    return finite(u, d);
+  }
+
+ private:
+  bool bits(unsigned n, uint32_t& v) {
+    if (left() < n) return false;
+    v = 0;
+    for (unsigned k = 0; k < n; ++k, ++at_) v = v << 1 | ((uint8_t(data_[at_ / 8]) >> (7 - at_ % 8)) & 1u);
+    return true;
+  }
+  // `count` bytes, the first the lowest.
+  bool bytes(int count, uint32_t& v) {
+    v = 0;
+    for (int k = 0; k < count; ++k) {
+      uint32_t b = 0;
+      if (!bits(8, b)) return false;
+      v |= b << (8 * k);
+    }
+    return true;
+  }
+  static bool finite(uint64_t u, double& d) {
+    double x = 0.0;
+    std::memcpy(&x, &u, sizeof x);
+    if (!std::isfinite(x)) return false;
+    d = x;
+    return true;
+  }
+
+  const char* data_;
+  size_t bits_;
+  size_t at_ = 0;
+};
+
 // A model transform: x' = m[0] x + m[1] y + m[2] z + m[3], and so on by row.
 struct Proxy_Transform {
   double m[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
@@ -269,6 +379,7 @@ class Proxy_Drawing {
   Proxy_Drawing(const Dxf_Record& record, Dxf_Target& target)
       : target_(target), base_(Dxf_Target::placing(record)), look_(base_) {
     code_page_ = target.header().code_page;
+    vertex_ids_ = target.header().version >= kFirstVertexIdVersion;
   }
 
   // Draws the commands of the picture.
@@ -285,6 +396,7 @@ class Proxy_Drawing {
   bool shell(Proxy_Reader& in);
   bool text(Proxy_Reader& in, uint32_t type);
   bool line(Proxy_Reader& in, bool ray);
+  bool light_polyline(Proxy_Reader& in);
   bool push(Proxy_Reader& in, uint32_t type);
   void color(uint32_t raw);
   void layer(uint32_t index);
@@ -319,6 +431,8 @@ class Proxy_Drawing {
   size_t placed_ = 0;
   bool full_ = false;
   unsigned code_page_ = 0;
+  // Files of 2010 and later write a light polyline's vertex identifiers.
+  bool vertex_ids_ = false;
 };
 
 void Proxy_Drawing::draw(const std::string& bytes) {
@@ -364,6 +478,7 @@ void Proxy_Drawing::command(uint32_t type, Proxy_Reader& in) {
     case Proxy_Command::TEXT2:
     case Proxy_Command::UNICODE_TEXT:
     case Proxy_Command::UNICODE_TEXT2: read = text(in, type); break;
+    case Proxy_Command::LWPOLYLINE: read = light_polyline(in); break;
     case Proxy_Command::XLINE: read = line(in, false); break;
     case Proxy_Command::RAY: read = line(in, true); break;
     case Proxy_Command::COLOR:
@@ -668,6 +783,68 @@ bool Proxy_Drawing::text(Proxy_Reader& in, uint32_t type) {
   std::unique_ptr<MB_Text> made = dxf_new_text(target_.drawing(), string, look);
   dxf_frame_text(*made, m.point(at), std::atan2(run_seen.y(), run_seen.x()), 0.0, 0.0);
   place(made.release());
+  return true;
+}
+
+bool Proxy_Drawing::light_polyline(Proxy_Reader& in) {
+  // The byte count of the data, then the data bit-coded.
+  uint32_t size = 0;
+  if (!in.u32(size)) return false;
+  Proxy_Bits bits(in.rest(), std::min(size_t(size), in.left()));
+  uint32_t flags = 0, count = 0, bulges = 0, ids = 0, widths = 0;
+  double ignored = 0.0, elevation = 0.0;
+  double normal[3] = {0.0, 0.0, 1.0};
+  if (!bits.bit_short(flags)) return false;
+  if ((flags & kLightWidth) && !bits.bit_double(ignored)) return false;
+  if ((flags & kLightElevation) && !bits.bit_double(elevation)) return false;
+  if ((flags & kLightThickness) && !bits.bit_double(ignored)) return false;
+  for (int k = 0; k < 3 && (flags & kLightNormal); ++k) {
+    if (!bits.bit_double(normal[k])) return false;
+  }
+  if (!bits.bit_long(count)) return false;
+  if ((flags & kLightBulges) && !bits.bit_long(bulges)) return false;
+  if (vertex_ids_ && (flags & kLightVertexIds) && !bits.bit_long(ids)) return false;
+  if ((flags & kLightWidths) && !bits.bit_long(widths)) return false;
+  // Each value takes two bits at least.
+  const size_t most = bits.left() / 2;
+  if (count == 0 || count > most || bulges > most || ids > most || widths > most) return count == 0;
+  std::vector<As_Pt> vertices(count);
+  double x = 0.0, y = 0.0;
+  if (!bits.raw_double(x) || !bits.raw_double(y)) return false;
+  vertices[0] = As_Pt(x, y, elevation);
+  for (uint32_t k = 1; k < count; ++k) {
+    if (!bits.default_double(x) || !bits.default_double(y)) return false;
+    vertices[k] = As_Pt(x, y, elevation);
+  }
+  std::vector<double> bulge(count, 0.0);
+  for (uint32_t k = 0; k < bulges; ++k) {
+    double b = 0.0;
+    if (!bits.bit_double(b)) return false;
+    if (k < count) bulge[k] = b;
+  }
+  // The vertex identifiers and widths are not drawn.
+  const bool closed = (flags & kLightClosed) != 0;
+  // The vertices in the polyline's plane, its arcs in pieces.
+  const Dxf_Ocs plane(normal[0], normal[1], normal[2]);
+  std::vector<As_Pt> points{plane.point(vertices[0])};
+  const uint32_t segments = closed ? count : count - 1;
+  for (uint32_t k = 0; k < segments; ++k) {
+    const As_Pt& p0 = vertices[k];
+    const As_Pt& p1 = vertices[(k + 1) % count];
+    As_Pt centre;
+    double start = 0.0, sweep = 0.0;
+    if (points.size() < kMaxChainPoints && dxf_bulge_arc(p0, p1, bulge[k], centre, start, sweep)) {
+      const double radius = std::hypot(p0.x() - centre.x(), p0.y() - centre.y());
+      const int pieces = std::max(2, int(std::ceil(std::fabs(sweep) / (2.0 * qm_pi) * kArcPieces)));
+      for (int i = 1; i < pieces; ++i) {
+        const double a = start + sweep * i / pieces;
+        points.push_back(
+            plane.point(As_Pt(centre.x() + radius * std::cos(a), centre.y() + radius * std::sin(a), elevation)));
+      }
+    }
+    points.push_back(plane.point(p1));
+  }
+  chain(points, false, closed && fill_);
   return true;
 }
 

@@ -48,6 +48,9 @@ struct Dxf_Header {
   // $DWGCODEPAGE: the code page of the big fonts the styles name when the
   // fonts do not tell their own; 0 when the header names none.
   unsigned code_page = 0;
+  // $ACADVER: the release the file was written for ("AC1024" for 2010);
+  // empty when the header names none.
+  std::string version;
   // Reads the variables from the HEADER section's record.
   void read(const Dxf_Record& header);
   // Adds the style of a DIMSTYLE record.

@@ -3,6 +3,7 @@
 // transforms, and which records carry a picture where.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -140,6 +141,49 @@ TEST(DxfProxyGraphics, EachDrawnCommandMakesItsEntity) {
                                  std::string("O\0K\0\0\0\0\0", 8)),
        MB_Object::ID_TEXT, 1,
        [](MB_Drawable& e) { EXPECT_STREQ(static_cast<MB_Text&>(e).string().ascii(), "OK"); }},
+      {"light polyline: each point against the one before (whole, the same, 6 or 4 bytes replaced)",
+       command(LWPOLYLINE, light_polyline(Bits()
+                                              .bit_short(0)  // flags: nothing optional
+                                              .bit_long(4)   // vertices
+                                              .raw_double(0)
+                                              .raw_double(0)
+                                              .default_double(4, 0)  // whole
+                                              .default_double(0, 0)  // the same
+                                              .default_double(4.01, 4)  // 6 bytes
+                                              .default_double(0, 0)
+                                              .default_double(4.01 + 1e-12, 4.01)  // 4 bytes
+                                              .default_double(3, 0))),
+       MB_Object::ID_LINES, 1,
+       [](MB_Drawable& e) {
+         auto& l = static_cast<MB_Lines&>(e);
+         ASSERT_EQ(l.count(), 4);
+         EXPECT_DOUBLE_EQ(l[1].x(), 4);
+         EXPECT_DOUBLE_EQ(l[2].x(), 4.01);
+         EXPECT_DOUBLE_EQ(l[3].x(), 4.01 + 1e-12);
+         EXPECT_DOUBLE_EQ(l[3].y(), 3);
+       }},
+      {"light polyline: closed, a half turn of bulge 1 and at an elevation",
+       command(LWPOLYLINE, light_polyline(Bits()
+                                              .bit_short(512 | 16 | 8)  // closed, bulges, elevation
+                                              .bit_double(5)            // elevation
+                                              .bit_long(2)              // vertices
+                                              .bit_long(2)              // bulges
+                                              .raw_double(0)
+                                              .raw_double(0)
+                                              .default_double(2, 0)
+                                              .default_double(0, 0)
+                                              .bit_double(1)
+                                              .bit_double(0))),
+       MB_Object::ID_LINES, 1,
+       [](MB_Drawable& e) {
+         auto& l = static_cast<MB_Lines&>(e);
+         ASSERT_GT(l.count(), 4);
+         double lowest = 0;
+         for (int k = 0; k < l.count(); ++k) lowest = std::min(lowest, l[k].y());
+         EXPECT_NEAR(lowest, -1, 1e-9);  // the arc from (0, 0) to (2, 0) counter-clockwise
+         EXPECT_NEAR(l[l.count() - 1].x(), 0, kTol);
+         EXPECT_NEAR(l[0].z(), 5, kTol);
+       }},
       {"construction line", command(XLINE, point(0, 0) + point(1, 1)), MB_Object::ID_XLINE, 1, [](MB_Drawable&) {}},
       {"ray", command(RAY, point(0, 0) + point(1, 1)), MB_Object::ID_RAY, 1, [](MB_Drawable&) {}},
   };
@@ -315,19 +359,46 @@ TEST(DxfProxyGraphics, KindsNotDrawnOtherwiseDrawTheirPicture) {
   EXPECT_EQ(block->object_list().head()->object_id(), MB_Object::ID_CIRCLE);
 }
 
-// What a reader cannot draw (line types, light polylines...) is left out and
+// What a reader cannot draw (line types, thickness...) is left out and
 // counted in the log by what it is; what follows it is drawn.
 TEST(DxfProxyGraphics, CommandsNotDrawnAreCounted) {
   Dxf_Log_Folder folder;
   Dxf_Load load;
   load.text(dxf_entities(proxy_entity(picture({
       command(LINE_TYPE, u32(0)),
-      command(LWPOLYLINE, u32(0)),
+      command(THICKNESS, real(2)),
       command(CIRCLE, point(0, 0) + real(1) + up()),
   }))));
   ASSERT_TRUE(load.ok);
   EXPECT_EQ(entities(load).size(), 1u);
   EXPECT_EQ(load.loader.skipped().count("proxy graphics line type"), 1u);
-  EXPECT_EQ(load.loader.skipped().count("proxy graphics light polyline"), 1u);
-  EXPECT_NE(folder.log().find("proxy graphics light polyline"), std::string::npos);
+  EXPECT_EQ(load.loader.skipped().count("proxy graphics thickness"), 1u);
+  EXPECT_NE(folder.log().find("proxy graphics thickness"), std::string::npos);
+}
+
+// A light polyline's vertex identifiers are written by files of 2010 and
+// later only, whatever its flags say: read there, not looked for before.
+TEST(DxfProxyGraphics, LightPolylineVertexIdsBelongToNewerFiles) {
+  const struct {
+    const char* version;
+    bool ids;
+  } cases[] = {{"AC1024", true}, {"AC1027", true}, {"AC1018", false}, {"AC1015", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    Bits b;
+    b.bit_short(1024).bit_long(2);  // flags: identifiers; vertices
+    if (c.ids) b.bit_long(2);       // identifiers
+    b.raw_double(0).raw_double(0).default_double(5, 0).default_double(0, 0);
+    if (c.ids) b.bit_long(7).bit_long(8);
+    Dxf_Load load;
+    load.text("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + std::string(c.version) + "\n0\nENDSEC\n" +
+              dxf_entities(proxy_entity(picture({command(LWPOLYLINE, light_polyline(b))}))));
+    ASSERT_TRUE(load.ok);
+    const std::vector<MB_Drawable*> made = entities(load);
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_EQ(made[0]->object_id(), MB_Object::ID_LINES);
+    auto* l = static_cast<MB_Lines*>(made[0]);
+    ASSERT_EQ(l->count(), 2);
+    EXPECT_DOUBLE_EQ((*l)[1].x(), 5);
+  }
 }

@@ -360,7 +360,18 @@ void DxfSeeds() {
          command(TEXT, point(0, 0) + up() + point(1, 0) + real(1) + real(1) + real(0) + text("proxy")),
          command(UNICODE_TEXT,
                  point(0, 2) + up() + point(1, 0) + real(1) + real(1) + real(0) + std::string("a\0b\0\0\0\0\0", 8)),
-         command(XLINE, point(0, 0) + point(1, 1)),
+         command(LWPOLYLINE, light_polyline(Bits()
+                                               .bit_short(512 | 16)
+                                               .bit_long(3)
+                                               .bit_long(1)
+                                               .raw_double(0)
+                                               .raw_double(0)
+                                               .default_double(2, 0)
+                                               .default_double(0, 0)
+                                               .default_double(2, 2)
+                                               .default_double(1, 0)
+                                               .bit_double(0.5))),
+        command(XLINE, point(0, 0) + point(1, 1)),
          command(RAY, point(0, 0) + point(1, -1)),
          command(POP, ""),
          command(LINE_TYPE, u32(0))});

@@ -22,26 +22,27 @@ namespace proxy {
 
 // The command types the tests write.
 enum Type : uint32_t {
-  CIRCLE = 2,       // centre point, radius, normal
-  CIRCLE_3P = 3,    // three points
-  ARC = 4,          // centre, radius, normal, start direction, sweep (radians), kind
-  ARC_3P = 5,       // start, middle, end points
-  POLYLINE = 6,     // count, points
-  POLYGON = 7,      // count, points
-  MESH = 8,         // rows, columns, rows x columns points
-  SHELL = 9,        // count, points, face entries, each face (count, indices)
-  TEXT = 10,        // point, normal, direction, height, width, oblique, string
-  TEXT2 = 11,       // point, normal, direction, string, length, raw, height, width, oblique, ...
-  XLINE = 12,       // two points
-  RAY = 13,         // two points
-  COLOR = 14,       // colour index
-  LAYER = 16,       // index into the layer table
-  LINE_TYPE = 18,   // index into the line type table
-  FILL = 20,        // 0 off, 1 on
-  TRUE_COLOR = 22,  // 0xC2RRGGBB, 0xC3000000 + index, 0xC0... BYLAYER, 0xC1... BYBLOCK
-  PUSH = 29,        // 16 reals: a 4 x 4 matrix by rows, points as columns
-  POP = 31,         // nothing
-  LWPOLYLINE = 33,
+  CIRCLE = 2,      // centre point, radius, normal
+  CIRCLE_3P = 3,   // three points
+  ARC = 4,         // centre, radius, normal, start direction, sweep (radians), kind
+  ARC_3P = 5,      // start, middle, end points
+  POLYLINE = 6,    // count, points
+  POLYGON = 7,     // count, points
+  MESH = 8,        // rows, columns, rows x columns points
+  SHELL = 9,       // count, points, face entries, each face (count, indices)
+  TEXT = 10,       // point, normal, direction, height, width, oblique, string
+  TEXT2 = 11,      // point, normal, direction, string, length, raw, height, width, oblique, ...
+  XLINE = 12,      // two points
+  RAY = 13,        // two points
+  COLOR = 14,      // colour index
+  LAYER = 16,      // index into the layer table
+  LINE_TYPE = 18,  // index into the line type table
+  FILL = 20,       // 0 off, 1 on
+  TRUE_COLOR = 22,
+  THICKNESS = 25,     // a real  // 0xC2RRGGBB, 0xC3000000 + index, 0xC0... BYLAYER, 0xC1... BYBLOCK
+  PUSH = 29,          // 16 reals: a 4 x 4 matrix by rows, points as columns
+  POP = 31,           // nothing
+  LWPOLYLINE = 33,    // byte count, then a light polyline bit-coded (Bits below)
   UNICODE_TEXT = 36,  // as TEXT, the string of 16-bit units ending in a zero one
 };
 
@@ -88,6 +89,53 @@ inline std::string picture(const std::vector<std::string>& commands) {
   for (const std::string& c : commands) body += c;
   return u32(uint32_t(8 + body.size())) + u32(uint32_t(commands.size())) + body;
 }
+
+// The bit-coded data of a light polyline: bits from the high one of each
+// byte; a number of several bytes the lowest byte first; each value behind
+// a 2-bit code (BS: 00 16 bits, 01 8 bits, 10 the value 0, 11 the value
+// 256; BL: 00 32 bits, 01 8 bits, 10 the value 0; BD: 00 64 bits, 01 the
+// value 1.0, 10 the value 0.0; DD, against a default: 00 the default, 01
+// its low 4 bytes replaced, 10 its bytes 5-6 then its low 4 replaced, 11
+// 64 bits).
+class Bits {
+ public:
+  Bits& bits(uint64_t v, int n) {
+    for (int k = n - 1; k >= 0; --k) {
+      if (used_ % 8 == 0) bytes_ += '\0';
+      if ((v >> k) & 1) bytes_.back() = char(bytes_.back() | (0x80 >> (used_ % 8)));
+      ++used_;
+    }
+    return *this;
+  }
+  Bits& raw(uint64_t v, int count) {
+    for (int k = 0; k < count; ++k) bits((v >> (8 * k)) & 0xFF, 8);
+    return *this;
+  }
+  Bits& bit_short(uint32_t v) { return v == 0 ? bits(2, 2) : v < 256 ? bits(1, 2).raw(v, 1) : bits(0, 2).raw(v, 2); }
+  Bits& bit_long(uint32_t v) { return v == 0 ? bits(2, 2) : v < 256 ? bits(1, 2).raw(v, 1) : bits(0, 2).raw(v, 4); }
+  Bits& raw_double(double d) { return raw(as_bits(d), 8); }
+  Bits& bit_double(double d) { return d == 0.0 ? bits(2, 2) : d == 1.0 ? bits(1, 2) : bits(0, 2).raw_double(d); }
+  Bits& default_double(double d, double given) {
+    const uint64_t v = as_bits(d), g = as_bits(given);
+    if (v == g) return bits(0, 2);
+    if (v >> 32 == g >> 32) return bits(1, 2).raw(v, 4);
+    if (v >> 48 == g >> 48) return bits(2, 2).raw(v >> 32, 2).raw(v, 4);
+    return bits(3, 2).raw_double(d);
+  }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  static uint64_t as_bits(double d) {
+    uint64_t v = 0;
+    std::memcpy(&v, &d, sizeof v);
+    return v;
+  }
+  std::string bytes_;
+  int used_ = 0;
+};
+
+// A light polyline command's data: the byte count of the bits, then them.
+inline std::string light_polyline(const Bits& b) { return u32(uint32_t(b.bytes().size())) + b.bytes(); }
 
 // The groups that carry the bytes: their count in group `length_code` (92,
 // or 160 in newer files), then the bytes as hex, 127 bytes a 310 group.
