@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ constexpr int kProxyDataCode = 310;
 // and the depth of the model transforms it nests.
 constexpr size_t kMaxProxyBytes = size_t(1) << 26;
 constexpr size_t kMaxTransformDepth = 64;
+// What a transform carries beyond the range of numbers is left out, counted
+// under this.
+constexpr const char* kOutOfRange = "proxy graphics beyond the range of numbers";
 // The header (total size, command count) and each command's head (size,
 // type), of 32-bit numbers.
 constexpr size_t kProxyHeaderBytes = 8;
@@ -347,6 +351,13 @@ struct Proxy_Transform {
   }
 };
 
+// Whether the points and vectors (a transform's results) are all finite.
+bool finite(std::initializer_list<As_Xyz> values) {
+  return std::all_of(values.begin(), values.end(), [](const As_Xyz& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+  });
+}
+
 // The normal of unit length; the world's Z for none.
 As_Vec unit_normal(const As_Vec& normal) {
   const double length = normal.len();
@@ -578,6 +589,10 @@ void Proxy_Drawing::ellipse(const As_Pt& c, double radius, const As_Vec& ax, con
   const Proxy_Transform& m = transforms_.back();
   const As_Pt centre = m.point(c);
   const As_Vec u = m.vector(ax * radius), v = m.vector(ay * radius);
+  if (!finite({centre, u, v})) {
+    target_.skip(kOutOfRange);
+    return;
+  }
   if (whole && fill_) {
     std::vector<As_Pt> outline;
     for (int k = 0; k < kFilledCircleSteps; ++k) {
@@ -594,15 +609,23 @@ void Proxy_Drawing::ellipse(const As_Pt& c, double radius, const As_Vec& ax, con
 void Proxy_Drawing::chain(const std::vector<As_Pt>& points, bool closed, bool filled) {
   if (points.empty()) return;
   const Proxy_Transform& m = transforms_.back();
-  if (filled && points.size() >= 3) {
-    MB_Solid* solid = new MB_Solid(int(points.size()));
-    for (size_t k = 0; k < points.size(); ++k) solid->points()[k] = m.point(points[k]);
+  std::vector<As_Pt> seen(points.size());
+  for (size_t k = 0; k < points.size(); ++k) {
+    seen[k] = m.point(points[k]);
+    if (!finite({seen[k]})) {
+      target_.skip(kOutOfRange);
+      return;
+    }
+  }
+  if (filled && seen.size() >= 3) {
+    MB_Solid* solid = new MB_Solid(int(seen.size()));
+    std::copy(seen.begin(), seen.end(), solid->points());
     place(solid);
     return;
   }
-  const size_t n = points.size() + (closed && points.size() > 2 ? 1 : 0);
+  const size_t n = seen.size() + (closed && seen.size() > 2 ? 1 : 0);
   MB_Lines* lines = new MB_Lines(int(std::max<size_t>(n, 2)));
-  for (size_t k = 0; k < n; ++k) lines->points()[k] = m.point(points[k % points.size()]);
+  for (size_t k = 0; k < n; ++k) lines->points()[k] = seen[k % seen.size()];
   // A single point: a dot of no length.
   if (n == 1) lines->points()[1] = lines->points()[0];
   place(lines);
@@ -772,6 +795,10 @@ bool Proxy_Drawing::text(Proxy_Reader& in, uint32_t type) {
   const As_Vec run = direction.len() > 0.0 ? direction * (1.0 / direction.len()) : ax;
   const As_Vec up = unit_normal(normal) * run;
   const As_Vec run_seen = m.vector(run), up_seen = m.vector(up);
+  if (!finite({m.point(at), run_seen, up_seen})) {
+    target_.skip(kOutOfRange);
+    return true;
+  }
   const double run_length = std::hypot(run_seen.x(), run_seen.y());
   const double up_length = std::hypot(up_seen.x(), up_seen.y());
   if (!(run_length > 0.0) || !(up_length > 0.0)) return true;
@@ -853,6 +880,10 @@ bool Proxy_Drawing::line(Proxy_Reader& in, bool ray) {
   if (!in.point(a) || !in.point(b)) return false;
   const Proxy_Transform& m = transforms_.back();
   const As_Pt from = m.point(a), through = m.point(b);
+  if (!finite({from, through})) {
+    target_.skip(kOutOfRange);
+    return true;
+  }
   if (from.x() == through.x() && from.y() == through.y()) return true;
   place(ray ? static_cast<MB_Drawable*>(new MB_Ray(from, through)) : new MB_Xline(from, through));
   return true;
