@@ -297,7 +297,8 @@ TEST(DxfProxyGraphics, ModelTransformsNest) {
 // object of an application the reader lacks, an ACIS solid) draws the one
 // it carries, in model space or a block; a kind drawn natively ignores its
 // own; the data after a proxy entity's picture, and a count group of
-// another subclass, are no picture; a kind without one is counted skipped.
+// another subclass, are no picture; a kind without one is counted skipped,
+// once (an arc-aligned text, which dxflib reports too, among them).
 TEST(DxfProxyGraphics, KindsNotDrawnOtherwiseDrawTheirPicture) {
   const std::string circle = picture({command(CIRCLE, point(0, 0) + real(1) + up())});
   const std::string xline = picture({command(XLINE, point(0, 0) + point(1, 1))});
@@ -333,6 +334,15 @@ TEST(DxfProxyGraphics, KindsNotDrawnOtherwiseDrawTheirPicture) {
        {},
        "AEC_DOOR"},
       {"no picture", dxf_entities("0\nAEC_WINDOW\n100\nAcDbEntity\n8\n0\n"), {}, "AEC_WINDOW"},
+      {"arc-aligned text with a picture, drawn and not counted skipped",
+       dxf_entities("0\nARCALIGNEDTEXT\n100\nAcDbEntity\n8\n0\n" + groups(circle) +
+                    "100\nAcDbArcAlignedText\n1\nabc\n10\n0\n20\n0\n40\n5\n50\n0\n51\n90\n"),
+       {MB_Object::ID_CIRCLE},
+       nullptr},
+      {"arc-aligned text without, counted once",
+       dxf_entities("0\nARCALIGNEDTEXT\n100\nAcDbEntity\n8\n0\n100\nAcDbArcAlignedText\n1\nabc\n40\n5\n"),
+       {},
+       "ARCALIGNEDTEXT"},
       {"in a block, shown by its insert",
        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n" + proxy_entity(circle) +
            "0\nENDBLK\n8\n0\n0\nENDSEC\n" + dxf_entities("0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n"),
@@ -347,12 +357,15 @@ TEST(DxfProxyGraphics, KindsNotDrawnOtherwiseDrawTheirPicture) {
     std::vector<MB_Object::MB_ID> kinds;
     for (MB_Drawable* e : entities(load)) kinds.push_back(e->object_id());
     EXPECT_EQ(kinds, c.kinds);
+    const auto skipped = load.loader.skipped();
     if (c.skipped) {
-      EXPECT_EQ(load.loader.skipped().count(c.skipped), 1u);
+      ASSERT_EQ(skipped.count(c.skipped), 1u);
+      EXPECT_EQ(skipped.at(c.skipped), 1u);  // once, by one pass
     }
+    EXPECT_EQ(skipped.count("ARCALIGNEDTEXT"), c.skipped && std::string(c.skipped) == "ARCALIGNEDTEXT" ? 1u : 0u);
   }
   Dxf_Load in_block;
-  in_block.text(cases[6].file);
+  in_block.text(cases[std::size(cases) - 1].file);
   MB_Block* block = in_block.drawing->find_block("B");
   ASSERT_NE(block, nullptr);
   ASSERT_NE(block->object_list().head(), nullptr);
