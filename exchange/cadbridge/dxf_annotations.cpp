@@ -110,6 +110,7 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   if (section_ == "TABLES") {
     if (type == "STYLE") dxf_add_style(r, target_);
     if (type == "DIMSTYLE") header_.add_dim_style(r);
+    if (type == "LAYER") header_.layer_names.push_back(r.text(2));
     if (type == "BLOCK_RECORD" && r.has(5)) header_.block_names[dxf_upper(r.text(5))] = r.text(2);
     return;
   }
@@ -185,6 +186,11 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   if (placed) under_ = placed;
   if (type == "MLINE") {
     mline_styles();
+  } else if (!add && !record && !dxf_part_of_another(type) && (target_.block() || r.integer(67, 0) != 1) &&
+             dxf_add_proxy_graphics(r, target_)) {
+    // A kind no pass draws, shown by the picture it carries.
+    ++converted_[type];
+    return;
   } else if (!add) {
     // A kind no pass draws is named in the log, not dropped unseen.
     if (!record && !dxf_part_of_another(type)) target_.skip(type);

@@ -45,6 +45,14 @@ void dxf_add_helix(const Dxf_Record& record, Dxf_Target& target);
 // TOLERANCE: the feature control frame its string describes, its boxes
 // with their text and symbols.
 void dxf_add_tolerance(const Dxf_Record& record, Dxf_Target& target);
+// A record of a kind no pass draws (a custom entity's proxy, an object of
+// a program whose class the reader lacks) drawn from the proxy graphics it
+// carries, as a reader without the class shows it. False, nothing placed,
+// for a record that carries none or none a reader can draw.
+bool dxf_add_proxy_graphics(const Dxf_Record& record, Dxf_Target& target);
+// The most entities one record's proxy graphics make; the commands past
+// them are left out and counted.
+constexpr size_t kDxfMaxProxyEntities = size_t(1) << 16;
 
 // WIPEOUT: a mask solid over its boundary, covering what lies beneath it
 // with the background colour; its outline (a run of segments, the first

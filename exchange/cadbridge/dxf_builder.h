@@ -94,7 +94,9 @@ class Dxf_Builder : public DL_CreationAdapter {
   void endSequence() override;
 
   void addXLine(const DL_XLineData& data) override;
-  void addArcAlignedText(const DL_ArcAlignedTextData&) override { skip("ARCALIGNEDTEXT"); }
+  // Drawn from its proxy graphics, or counted skipped, by the walk over the
+  // records (Dxf_Annotations), as every kind no pass draws.
+  void addArcAlignedText(const DL_ArcAlignedTextData&) override {}
 
   // Where picture files named relatively are found: the DXF file's folder
   // with its final '/'.

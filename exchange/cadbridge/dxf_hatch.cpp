@@ -257,20 +257,14 @@ class Hatch_Reader {
       const As_Pt p0(v[i].x, v[i].y, 0.0);
       const Vertex& n = v[(i + 1) % v.size()];
       const As_Pt p1(n.x, n.y, 0.0);
-      const double b = v[i].bulge;
-      const As_Vec chord = p1 - p0;
-      const double len = chord.len();
-      if (std::fabs(b) < 1e-12 || len <= 0.0 || !std::isfinite(b)) {
+      As_Pt centre;
+      double start = 0.0, sweep = 0.0;
+      if (!dxf_bulge_arc(p0, p1, v[i].bulge, centre, start, sweep)) {
         add(ring, p0);
         continue;
       }
-      // The centre lies off the chord's middle by (1 - b^2) / 4b chords,
-      // to the left for a positive bulge; the arc sweeps 4 atan(b).
-      const As_Vec left(-chord.y() / len, chord.x() / len, 0.0);
-      const As_Pt centre = p0 + chord * 0.5 + left * ((1.0 - b * b) / (4.0 * b) * len);
-      const As_Vec r0 = p0 - centre;
-      const double radius = r0.len();
-      add_arc(ring, centre, As_Vec(radius, 0, 0), As_Vec(0, radius, 0), std::atan2(r0.y(), r0.x()), 4.0 * std::atan(b));
+      const double radius = (p0 - centre).len();
+      add_arc(ring, centre, As_Vec(radius, 0, 0), As_Vec(0, radius, 0), start, sweep);
       if (!ring.empty()) {
         ring.pop_back();  // the next vertex adds the arc's end itself
         --points_;
@@ -523,6 +517,19 @@ class Hatch_Reader {
 };
 
 }  // namespace
+
+bool dxf_bulge_arc(const As_Pt& p0, const As_Pt& p1, double b, As_Pt& centre, double& start, double& sweep) {
+  const As_Vec chord = p1 - p0;
+  const double len = std::hypot(chord.x(), chord.y());
+  if (std::fabs(b) < 1e-12 || len <= 0.0 || !std::isfinite(b)) return false;
+  // The centre lies off the chord's middle by (1 - b^2) / 4b chords, to the
+  // left for a positive bulge; the arc sweeps 4 atan(b).
+  const As_Vec left(-chord.y() / len, chord.x() / len, 0.0);
+  centre = p0 + chord * 0.5 + left * ((1.0 - b * b) / (4.0 * b) * len);
+  start = std::atan2(p0.y() - centre.y(), p0.x() - centre.x());
+  sweep = 4.0 * std::atan(b);
+  return true;
+}
 
 Dxf_Hatch dxf_read_hatch(const std::vector<Dxf_Group>& groups) {
   Dxf_Hatch out;

@@ -40,6 +40,12 @@ struct Dxf_Hatch {
 constexpr size_t kDxfHatchMaxPoints = size_t(1) << 20;
 constexpr int kDxfHatchArcPieces = 72;  // per full turn
 
+// The arc of a polyline segment from p0 to p1 (on XY) of bulge b, the
+// tangent of a quarter of its angle, positive counter-clockwise: its centre,
+// the angle of p0 about it and the signed angle it sweeps. False for a
+// straight segment (no bulge, coincident ends or a bulge not finite).
+bool dxf_bulge_arc(const As_Pt& p0, const As_Pt& p1, double b, As_Pt& centre, double& start, double& sweep);
+
 // The hatch of a HATCH record's groups (the record's 0 group first).
 Dxf_Hatch dxf_read_hatch(const std::vector<Dxf_Group>& groups);
 

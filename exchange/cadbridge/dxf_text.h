@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "exchange/cadbridge/dxf_record.h"
 #include "geometry/as_pt.h"
@@ -43,9 +44,15 @@ struct Dxf_Header {
   // The names of the block records (BLOCK_RECORD) by upper-case handle, for
   // the records that name a block by its record's handle.
   std::map<std::string, std::string> block_names;
+  // The names of the layers (LAYER) in the order of the table, which the
+  // layer traits of proxy graphics index.
+  std::vector<std::string> layer_names;
   // $DWGCODEPAGE: the code page of the big fonts the styles name when the
   // fonts do not tell their own; 0 when the header names none.
   unsigned code_page = 0;
+  // $ACADVER: the release the file was written for ("AC1024" for 2010);
+  // empty when the header names none.
+  std::string version;
   // Reads the variables from the HEADER section's record.
   void read(const Dxf_Record& header);
   // Adds the style of a DIMSTYLE record.

@@ -6,12 +6,15 @@
 // the way. Records of very many parts load whole.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "exchange/cadbridge/dxf_annotations.h"
 #include "exchange/cadbridge/dxf_record.h"
 #include "exchange/cadbridge/dxf_text.h"
 #include "tests/cadbridge/dxf_fixture.h"
+#include "tests/support/proxy_graphics.h"
 
 namespace {
 
@@ -253,6 +256,100 @@ TEST(DxfHostile, ThePlacingRecordKeepsWhatPlacingReads) {
   for (const Dxf_Group& g : placing.groups) codes.push_back(g.code);
   EXPECT_EQ(codes, (std::vector<int>{6, 8, 10, 20, 30, 62, 210, 220, 230, 370, 420}));
   EXPECT_EQ(placing.text(8), "Walls");
+}
+
+// Proxy graphics whose sizes and counts claim more than the bytes hold, cut
+// short or nesting without end: each picture draws its sound commands (a
+// circle before the fault, one after it where the fault lies within one
+// command) and counts what it left out; nothing is read past the bytes.
+TEST(DxfHostile, ProxyGraphicsDrawOnlyWhatTheirBytesHold) {
+  using namespace proxy;
+  const std::string circle = command(CIRCLE, point(0, 0) + real(1) + up());
+  const std::string sound = picture({circle});
+  std::string deep, pops;
+  for (int i = 0; i < 200; ++i) deep += command(PUSH, scaled_moved(1, 1, 0));
+  for (int i = 0; i < 300; ++i) pops += command(POP, "");
+  const double nan = std::nan("");
+  std::vector<std::string> dots(kDxfMaxProxyEntities + 10, command(POLYLINE, points({point(1, 1)})));
+  const std::string past_bound = "proxy graphics past " + std::to_string(kDxfMaxProxyEntities) + " entities";
+  struct Case {
+    const char* name;
+    std::string groups;
+    size_t drawn;
+    const char* counted;
+  };
+  const Case cases[] = {
+      {"byte count beyond the chunks", groups(sound, 92, sound.size() + 4000), 1, nullptr},
+      {"byte count within the second command", groups(picture({circle, circle}), 92, sound.size() + 10), 1,
+       "proxy graphics cut short"},
+      {"command size beyond the picture", groups(picture({circle, u32(4000) + u32(CIRCLE) + point(0, 0)})), 1,
+       "proxy graphics cut short"},
+      {"command size below its own head", groups(picture({circle, u32(0) + u32(CIRCLE), circle})), 1,
+       "proxy graphics cut short"},
+      {"header's total beyond the bytes", groups(u32(0xFFFFFFFF) + u32(0xFFFFFFFF) + circle + circle), 2, nullptr},
+      {"point count far beyond the command",
+       groups(picture({command(POLYLINE, u32(0xFFFFFFFF) + point(0, 0)), circle})), 1,
+       "proxy graphics command cut short"},
+      {"mesh whose rows times columns overflow",
+       groups(picture({command(MESH, u32(0x10000) + u32(0x10001) + point(0, 0)), circle})), 1,
+       "proxy graphics command cut short"},
+      {"shell face of a corner beyond its points",
+       groups(picture({command(SHELL, points({point(0, 0)}) + u32(2) + u32(1) + u32(7)), circle})), 1,
+       "proxy graphics command cut short"},
+      {"shell face of the least corner count",
+       groups(picture({command(SHELL, points({point(0, 0)}) + u32(2) + u32(0x80000000) + u32(0)), circle})), 1,
+       "proxy graphics command cut short"},
+      {"text without its closing zero",
+       groups(picture({command(TEXT, point(0, 0) + up() + point(1, 0) + real(1) + real(1) + real(0) + "abcd"),
+                       circle})),
+       1, "proxy graphics command cut short"},
+      {"circle of no finite centre",
+       groups(picture({command(CIRCLE, point(nan, 0) + real(1) + up()), circle})), 1,
+       "proxy graphics command cut short"},
+      {"transforms nested past the bound, popped past the first",
+       groups(picture({deep, circle, pops, circle})), 2, "proxy graphics transforms nested too deep"},
+      {"transforms carrying shapes beyond the range of numbers",
+       groups(picture({command(PUSH, scaled_moved(1e300, 0, 0)), command(PUSH, scaled_moved(1e300, 0, 0)), circle,
+                       command(POLYGON, points({point(0, 0), point(1, 0), point(1, 1)})),
+                       command(XLINE, point(0, 0) + point(1, 1)),
+                       command(TEXT, point(0, 0) + up() + point(1, 0) + real(1) + real(1) + real(0) + text("T")),
+                       command(POP, ""), command(POP, ""), circle})),
+       1, "proxy graphics beyond the range of numbers"},
+      {"header cut short", groups(u32(8)), 0, "AEC_WALL"},
+      {"light polyline of more vertices than its bits",
+       groups(picture({command(LWPOLYLINE, light_polyline(Bits().bit_short(0).bit_long(0xFFFFFFFF).raw_double(0))),
+                       circle})),
+       1, "proxy graphics command cut short"},
+      {"light polyline whose byte count passes its command",
+       groups(picture({command(LWPOLYLINE, u32(100000) + Bits().bit_short(16).bit_long(2).bit_long(2).bytes()),
+                       circle})),
+       1, "proxy graphics command cut short"},
+      {"more entities than a record may make", groups(picture(dots)), kDxfMaxProxyEntities, past_bound.c_str()},
+      {"layer beyond the table", groups(picture({command(LAYER, u32(0xFFFFFFFF)), circle})), 1,
+       "proxy graphics layer not in the table"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dxf_Load load;
+    load.text(drawing("0\nAEC_WALL\n100\nAcDbEntity\n8\n0\n" + c.groups), "hostile.dxf");
+    ASSERT_TRUE(load.ok);
+    size_t drawn = 0;
+    for (const auto& kind : load.counts()) drawn += size_t(kind.second);
+    EXPECT_EQ(drawn, c.drawn);
+    if (c.counted) {
+      EXPECT_EQ(load.loader.skipped().count(c.counted), 1u);
+    }
+    dxf_painted(*load.drawing, 64, 64);
+  }
+  // Hex chunks cut or spoilt: the bytes before the fault are the picture.
+  const std::string hex = groups(picture({circle, circle}));
+  const size_t second = hex.find("310\n") + 4 + 2 * sound.size();
+  for (const std::string& spoilt : {hex.substr(0, second + 1) + "\n", hex.substr(0, second) + "ZZ\n"}) {
+    Dxf_Load load;
+    load.text(drawing("0\nAEC_WALL\n100\nAcDbEntity\n8\n0\n" + spoilt), "hostile.dxf");
+    ASSERT_TRUE(load.ok);
+    EXPECT_EQ(load.counts()[MB_Object::ID_CIRCLE], 1);
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/fonttool/shx_builder.h"
+#include "tests/support/proxy_graphics.h"
 #include "ximage.h"
 
 namespace {
@@ -333,6 +334,51 @@ void DxfSeeds() {
           "230\n0.866\n"
           "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n3\n210\n0.3\n220\n0.4\n230\n0.866\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n2\n"
           "72\n0\n73\n1\n93\n3\n10\n0\n20\n0\n10\n1\n20\n0\n10\n0\n20\n1\n97\n0\n75\n0\n76\n1\n98\n0\n"));
+  // Proxy graphics of every command the loader draws, traits and nested
+  // transforms, on a proxy entity and on an application's object (its
+  // byte count in group 160).
+  {
+    using namespace proxy;
+    const std::string circle = command(CIRCLE, point(0, 0) + real(1) + up());
+    const std::string all = picture(
+        {command(COLOR, u32(1)),
+         circle,
+         command(PUSH, scaled_moved(2, 5, 0)),
+         command(CIRCLE_3P, point(1, 0) + point(0, 1) + point(-1, 0)),
+         command(ARC, point(0, 0) + real(2) + up() + point(1, 0) + real(1.5) + u32(1)),
+         command(ARC_3P, point(0, 1) + point(1, 0) + point(0, -1)),
+         command(PUSH, scaled_moved(1, 0, 3)),
+         command(TRUE_COLOR, u32(0xC2FF8000)),
+         command(FILL, u32(1)),
+         command(POLYGON, points({point(0, 0), point(1, 0), point(1, 1)})),
+         command(POLYLINE, points({point(0, 0), point(2, 1)})),
+         command(POP, ""),
+         command(LAYER, u32(0)),
+         command(MESH, u32(2) + u32(2) + point(0, 0) + point(1, 0) + point(0, 1) + point(1, 1) + u32(0) + u32(0)),
+         command(SHELL, points({point(0, 0), point(1, 0), point(1, 1)}) + u32(4) + u32(3) + u32(0) + u32(1) + u32(2) +
+                            u32(0) + u32(0)),
+         command(TEXT, point(0, 0) + up() + point(1, 0) + real(1) + real(1) + real(0) + text("proxy")),
+         command(UNICODE_TEXT,
+                 point(0, 2) + up() + point(1, 0) + real(1) + real(1) + real(0) + std::string("a\0b\0\0\0\0\0", 8)),
+         command(LWPOLYLINE, light_polyline(Bits()
+                                               .bit_short(512 | 16)
+                                               .bit_long(3)
+                                               .bit_long(1)
+                                               .raw_double(0)
+                                               .raw_double(0)
+                                               .default_double(2, 0)
+                                               .default_double(0, 0)
+                                               .default_double(2, 2)
+                                               .default_double(1, 0)
+                                               .bit_double(0.5))),
+        command(XLINE, point(0, 0) + point(1, 1)),
+         command(RAY, point(0, 0) + point(1, -1)),
+         command(POP, ""),
+         command(LINE_TYPE, u32(0))});
+    dxf("proxy_graphics",
+        Dxf("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\n0\n70\n0\n62\n7\n0\nENDTAB\n0\nENDSEC\n",
+            proxy_entity(all, "62\n3\n") + "0\nAEC_WALL\n100\nAcDbEntity\n8\n0\n" + groups(all, 160)));
+  }
   // Binary drawings, with group codes of two bytes and of one byte (R12).
   for (bool narrow : {false, true}) {
     std::string b("AutoCAD Binary DXF\r\n\x1a\0", 22);
