@@ -40,8 +40,10 @@ struct Dxf_Hatch {
 constexpr size_t kDxfHatchMaxPoints = size_t(1) << 20;
 constexpr int kDxfHatchArcPieces = 72;  // per full turn
 
-// The hatch of a HATCH record's groups (the record's 0 group first).
-Dxf_Hatch dxf_read_hatch(const std::vector<Dxf_Group>& groups);
+// The hatch of a HATCH record's groups (the record's 0 group first); a
+// predefined pattern the record names without its lines is the standard
+// library's, metric or in inches as the drawing's $MEASUREMENT says.
+Dxf_Hatch dxf_read_hatch(const std::vector<Dxf_Group>& groups, bool metric = false);
 
 // The kernel entities of a hatch, not yet built for display: one hatch of
 // the pattern, or for a solid fill one solid per outer ring with its holes;
