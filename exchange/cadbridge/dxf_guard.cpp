@@ -476,9 +476,15 @@ class Guard {
         codec_.code_page(p.value);
         code_page_next_ = false;
       }
+      if (p.code == 70 && measurement_next_) {
+        int64_t n = 0;
+        metric_ = parse_int(p.value, n) && n == 1;
+        measurement_next_ = false;
+      }
       if (p.code == 9) {
         version_next_ = p.value == "$ACADVER";
         code_page_next_ = p.value == "$DWGCODEPAGE";
+        measurement_next_ = p.value == "$MEASUREMENT";
       }
       out_.text += std::to_string(p.code);
       out_.text += '\n';
@@ -505,7 +511,7 @@ class Guard {
       groups.push_back(Dxf_Group{record_[i].code, record_[i].value});
       if (record_[i].code == 91 && head == record_.size()) head = i;
     }
-    out_.hatches.push_back(dxf_read_hatch(groups));
+    out_.hatches.push_back(dxf_read_hatch(groups, metric_));
     for (const std::string& p : out_.hatches.back().problems) problem(at_line(record_[0].line, "HATCH: " + p));
     return head;
   }
@@ -552,6 +558,8 @@ class Guard {
   Dxf_Text_Codec codec_;
   bool version_next_ = false;
   bool code_page_next_ = false;
+  bool measurement_next_ = false;
+  bool metric_ = false;  // $MEASUREMENT: the drawing's units are metric
 };
 
 }  // namespace

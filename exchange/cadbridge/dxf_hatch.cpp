@@ -20,6 +20,8 @@ namespace {
 
 // Boundary path flags (group 92).
 constexpr int kPathPolyline = 2;
+// Pattern type (group 76) of a pattern from the standard library.
+constexpr long kPatternPredefined = 1;
 // Hatch styles (group 75).
 constexpr int kStyleOuter = 1;
 constexpr int kStyleIgnore = 2;
@@ -48,6 +50,55 @@ struct Pattern_Line {
   double angle = 0.0, x = 0.0, y = 0.0, along = 0.0, across = 1.0;
   std::vector<double> dashes;
 };
+
+// Predefined patterns (pattern type 1) that files name without their lines,
+// as the standard library defines them: families in the pattern notation
+// ("angle, x0, y0, along, across, dashes...") split by ';', in inches. A
+// metric drawing ($MEASUREMENT 1) takes them 25.4 times as large.
+struct Predefined_Pattern {
+  std::string_view name, families;
+};
+constexpr Predefined_Pattern kPredefined[] = {
+    {"ANSI31", "45,0,0,0,.125"},
+    {"ANSI32", "45,0,0,0,.375;45,.176776695,0,0,.375"},
+    {"ANSI33", "45,0,0,0,.25;45,.176776695,0,0,.25,.125,-.0625"},
+    {"ANSI34", "45,0,0,0,.75;45,.176776695,0,0,.75;45,.353553391,0,0,.75;45,.530330086,0,0,.75"},
+    {"ANSI35", "45,0,0,0,.25;45,.176776695,0,0,.25,.3125,-.0625,0,-.0625"},
+    {"ANSI36", "45,0,0,.21875,.125,.3125,-.0625,0,-.0625"},
+    {"ANSI37", "45,0,0,0,.125;135,0,0,0,.125"},
+    {"ANSI38", "45,0,0,0,.125;135,0,0,.25,.125,.3125,-.1875"},
+};
+constexpr double kInch = 25.4;
+
+// The families of the predefined pattern of that (upper-case) name, scaled
+// and turned as the record asks; none for a name not known.
+std::vector<Pattern_Line> predefined_lines(std::string_view name, double scale, double angle) {
+  std::vector<Pattern_Line> lines;
+  const auto* p = std::find_if(std::begin(kPredefined), std::end(kPredefined),
+                               [name](const Predefined_Pattern& k) { return k.name == name; });
+  if (p == std::end(kPredefined)) return lines;
+  const double a = angle * kDxfDegree, c = std::cos(a), s = std::sin(a);
+  for (std::string_view rest = p->families; !rest.empty();) {
+    const size_t end = std::min(rest.find(';'), rest.size());
+    std::vector<double> v;
+    for (const char* at = rest.data(); at < rest.data() + end;) {
+      double d = 0.0;
+      at = std::from_chars(at, rest.data() + end, d).ptr;
+      v.push_back(d);
+      if (at < rest.data() + end) ++at;  // the comma
+    }
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    Pattern_Line l;
+    l.angle = v[0] + angle;
+    l.x = (v[1] * c - v[2] * s) * scale;
+    l.y = (v[1] * s + v[2] * c) * scale;
+    l.along = v[3] * scale;
+    l.across = v[4] * scale;
+    for (size_t k = 5; k < v.size(); ++k) l.dashes.push_back(v[k] * scale);
+    lines.push_back(std::move(l));
+  }
+  return lines;
+}
 
 // The line in the kernel's notation, its dashes cut between numbers to fit
 // a pattern line; `cut` tells whether any were left out.
@@ -114,7 +165,8 @@ class Cursor {
 
 class Hatch_Reader {
  public:
-  Hatch_Reader(const std::vector<Dxf_Group>& groups, Dxf_Hatch& out) : c_(groups), out_(out) {}
+  Hatch_Reader(const std::vector<Dxf_Group>& groups, bool metric, Dxf_Hatch& out)
+      : c_(groups), out_(out), metric_(metric) {}
 
   void run() {
     std::string name;
@@ -155,6 +207,7 @@ class Hatch_Reader {
       add_ring(std::move(ring), (flags & kPathPolyline) == 0, rings);
     }
     int style = 0;
+    bool predefined = false;
     double angle = 0.0, spacing = 1.0;
     while (!c_.done()) {
       if (c_.code() == 53) {
@@ -171,6 +224,9 @@ class Hatch_Reader {
         case 41:
           spacing = c_.real();
           break;
+        case 76:
+          predefined = c_.integer() == kPatternPredefined;
+          break;
         case 450:
           gradient = c_.integer() != 0;
           break;
@@ -180,9 +236,14 @@ class Hatch_Reader {
       c_.skip();
     }
     if (gradient || dxf_upper(name) == kSolidName) out_.solid = true;
+    if (!out_.solid && lines_.empty() && predefined && std::isfinite(spacing) && spacing > 0.0) {
+      // A predefined pattern without its lines: the library's, at the
+      // record's scale and angle.
+      lines_ = predefined_lines(dxf_upper(name), spacing * (metric_ ? kInch : 1.0), angle);
+    }
     if (!out_.solid && lines_.empty()) {
-      // A pattern without its lines: parallel lines at the hatch's angle and
-      // spacing.
+      // Any other pattern without its lines: parallel lines at the hatch's
+      // angle and spacing.
       Pattern_Line l;
       l.angle = angle;
       l.across = std::fabs(spacing) > 0 ? std::fabs(spacing) : 1.0;
@@ -512,6 +573,7 @@ class Hatch_Reader {
 
   Cursor c_;
   Dxf_Hatch& out_;
+  bool metric_;
   std::vector<Pattern_Line> lines_;
   size_t points_ = 0;
 };
@@ -531,9 +593,9 @@ bool dxf_bulge_arc(const As_Pt& p0, const As_Pt& p1, double b, As_Pt& centre, do
   return true;
 }
 
-Dxf_Hatch dxf_read_hatch(const std::vector<Dxf_Group>& groups) {
+Dxf_Hatch dxf_read_hatch(const std::vector<Dxf_Group>& groups, bool metric) {
   Dxf_Hatch out;
-  Hatch_Reader(groups, out).run();
+  Hatch_Reader(groups, metric, out).run();
   return out;
 }
 

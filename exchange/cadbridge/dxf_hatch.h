@@ -46,8 +46,10 @@ constexpr int kDxfHatchArcPieces = 72;  // per full turn
 // straight segment (no bulge, coincident ends or a bulge not finite).
 bool dxf_bulge_arc(const As_Pt& p0, const As_Pt& p1, double b, As_Pt& centre, double& start, double& sweep);
 
-// The hatch of a HATCH record's groups (the record's 0 group first).
-Dxf_Hatch dxf_read_hatch(const std::vector<Dxf_Group>& groups);
+// The hatch of a HATCH record's groups (the record's 0 group first); a
+// predefined pattern the record names without its lines is the standard
+// library's, metric or in inches as the drawing's $MEASUREMENT says.
+Dxf_Hatch dxf_read_hatch(const std::vector<Dxf_Group>& groups, bool metric = false);
 
 // The kernel entities of a hatch, not yet built for display: one hatch of
 // the pattern, or for a solid fill one solid per outer ring with its holes;

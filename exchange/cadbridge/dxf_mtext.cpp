@@ -448,9 +448,16 @@ bool one_of(const uint16_t (&set)[N], uint16_t code) {
   return std::find(std::begin(set), std::end(set), code) != std::end(set);
 }
 
+// A double-byte letter of an alphabet (Greek, Cyrillic, pinyin), which
+// words are spelt of like Latin ones: no line breaks within them.
+bool alphabetic(uint16_t code) {
+  const unsigned lead = code >> 8, trail = code & 0xFFu;
+  return lead == 0xA6 || lead == 0xA7 || (lead == 0xA8 && trail >= 0xA1 && trail <= 0xC0);
+}
+
 // A run of text without spaces cut where a line may break: between two
 // double-byte (CJK) characters, unless the second closes or the first
-// opens.
+// opens, or either is a letter of an alphabet.
 std::vector<std::string> breakable_parts(const std::string& run) {
   std::vector<std::string> parts(1);
   uint16_t previous = 0;  // the double-byte character before, or 0
@@ -458,7 +465,8 @@ std::vector<std::string> breakable_parts(const std::string& run) {
     const unsigned char lead = static_cast<unsigned char>(run[i]);
     const size_t n = lead >= 0x80 && i + 1 < run.size() ? 2 : 1;
     const uint16_t code = n == 2 ? uint16_t(lead << 8 | static_cast<unsigned char>(run[i + 1])) : uint16_t(0);
-    if (code && previous && !parts.back().empty() && !one_of(kClosing, code) && !one_of(kOpening, previous)) {
+    if (code && previous && !parts.back().empty() && !one_of(kClosing, code) && !one_of(kOpening, previous) &&
+        !alphabetic(code) && !alphabetic(previous)) {
       parts.emplace_back();
     }
     parts.back().append(run, i, n);

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "database/entities/mb_hatch.h"
 #include "database/entities/mb_solid.h"
@@ -212,6 +213,39 @@ TEST(DxfHatch, APatternLineOfManyDashesKeepsWholeNumbers) {
   const std::string last = line.substr(line.rfind(", ") + 2);
   EXPECT_TRUE(last == "0.9876543211" || last == "-0.123456789") << line;
   EXPECT_EQ(guarded.hatches[0].problems.size(), 1u);
+}
+
+// A predefined pattern named without its lines is the standard library's,
+// at the record's scale and angle: in inches, or in millimetres in a metric
+// drawing. A user-defined pattern, or a name the library lacks, draws
+// parallel lines at the record's spacing. Lines from the lower left corner
+// of the square, (-5, -5).
+TEST(DxfHatch, PredefinedPatternsWithoutLinesComeFromTheLibrary) {
+  const struct {
+    const char* name;
+    const char* measurement;  // the header's $MEASUREMENT; null: no header
+    const char *type, *angle, *scale;  // groups 76, 52 and 41
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"ANSI31", nullptr, "1", "0", "2", {"45, 5, 5, 0, 0.25"}},
+      {"ansi31", "1", "1", "0", "2", {"45, 5, 5, 0, 6.35"}},
+      {"ANSI38", "0", "1", "90", "1", {"135, 5, 5, 0, 0.125", "225, 5, 5, 0.25, 0.125, 0.3125, -0.1875"}},
+      {"ANSI31", "1", "0", "30", "2", {"30, 5, 5, 0, 2"}},
+      {"NOSUCH", nullptr, "1", "0", "2", {"0, 5, 5, 0, 2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.type + " " + (c.measurement ? c.measurement : "-"));
+    const std::string header =
+        c.measurement ? "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n" + std::string(c.measurement) + "\n0\nENDSEC\n"
+                      : "";
+    const std::string record = "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n2\n" + std::string(c.name) +
+                               "\n70\n0\n71\n0\n91\n1\n" + square(0, 10) + "75\n0\n76\n" + c.type + "\n52\n" +
+                               c.angle + "\n41\n" + c.scale + "\n77\n0\n78\n0\n";
+    Dxf_Guarded guarded;
+    ASSERT_TRUE(dxf_guard(header + dxf_entities(record), guarded));
+    ASSERT_EQ(guarded.hatches.size(), 1u);
+    EXPECT_EQ(guarded.hatches[0].pattern_lines, c.lines);
+  }
 }
 
 // The file's pattern lines lie from the origin of the hatch's plane

@@ -499,11 +499,12 @@ TEST(DxfMtext, ColumnsSetTheTextSideBySide) {
 }
 
 // Lines break between two CJK characters (GBK here), never before closing
-// punctuation nor after opening punctuation; at a width no part fits in,
-// each line is one part.
+// punctuation nor after opening punctuation, nor within a Greek, Cyrillic
+// or pinyin word; at a width no part fits in, each line is one part.
 TEST(DxfMtext, CjkTextBreaksBetweenCharacters) {
   const std::string zhong = "\xD6\xD0", wen = "\xCE\xC4", zi = "\xD7\xD6", open = "\xA3\xA8", close = "\xA3\xA9",
                     comma = "\xA3\xAC";
+  const std::string da = "\xA7\xA5\xA7\xD1", alpha_beta = "\xA6\xC1\xA6\xC2", pinyin = "\xA8\xA2\xA8\xA6";
   const struct {
     std::string text;
     std::vector<std::string> lines;
@@ -512,6 +513,8 @@ TEST(DxfMtext, CjkTextBreaksBetweenCharacters) {
       {zhong + open + wen + close + comma + zi, {zhong, open + wen + close + comma, zi}},
       {"ab" + zhong + wen + "cd", {"ab" + zhong, wen + "cd"}},
       {"ab cd", {"ab", "cd"}},
+      {da + " " + da, {da, da}},
+      {alpha_beta + " " + pinyin, {alpha_beta, pinyin}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
