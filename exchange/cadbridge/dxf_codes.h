@@ -31,3 +31,5 @@ constexpr int kDimArrowSizeCode = 41;
 constexpr int kDimScaleCode = 40;
 constexpr int kDimDecimalsCode = 271;
 constexpr int kDimGapCode = 147;
+// $MEASUREMENT of a drawing in metric units (0 is imperial).
+constexpr int kDxfMetric = 1;

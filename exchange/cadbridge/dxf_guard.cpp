@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "exchange/cadbridge/dxf_codes.h"
 #include "exchange/cadbridge/dxf_encoding.h"
 #include "qm_text.h"
 
@@ -478,7 +479,7 @@ class Guard {
       }
       if (p.code == 70 && measurement_next_) {
         int64_t n = 0;
-        metric_ = parse_int(p.value, n) && n == 1;
+        metric_ = parse_int(p.value, n) && n == kDxfMetric;
         measurement_next_ = false;
       }
       if (p.code == 9) {

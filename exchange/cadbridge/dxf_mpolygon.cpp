@@ -21,7 +21,7 @@ void dxf_add_mpolygon(const Dxf_Record& r, Dxf_Target& target) {
     if (g.code == 70) continue;
     groups.push_back(g.code == 71 ? Dxf_Group{70, g.value} : g);
   }
-  const Dxf_Hatch hatch = dxf_read_hatch(groups);
+  const Dxf_Hatch hatch = dxf_read_hatch(groups, target.header().metric);
   if (hatch.rings.empty()) {
     target.skip("MPOLYGON without a boundary");
     return;

@@ -185,6 +185,7 @@ void Dxf_Header::read(const Dxf_Record& header) {
     if (name && *name == "$DIMCLRD" && g.code == 70) dim.line_color = dxf_integer(g.value);
     if (name && *name == "$DWGCODEPAGE" && g.code == 3) code_page = Dxf_Text_Codec::code_page_number(g.value);
     if (name && *name == "$ACADVER" && g.code == 1) version = std::string(g.value);
+    if (name && *name == "$MEASUREMENT" && g.code == 70) metric = dxf_integer(g.value) == kDxfMetric;
     if (!name || g.code != 40) continue;
     const double v = dxf_real(g.value);
     if (*name == "$DIMGAP") dim.gap = std::fabs(v);

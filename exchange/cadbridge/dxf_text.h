@@ -50,6 +50,9 @@ struct Dxf_Header {
   // $DWGCODEPAGE: the code page of the big fonts the styles name when the
   // fonts do not tell their own; 0 when the header names none.
   unsigned code_page = 0;
+  // $MEASUREMENT: the drawing's units are metric (the standard patterns
+  // its hatches name without their lines are the metric ones).
+  bool metric = false;
   // $ACADVER: the release the file was written for ("AC1024" for 2010);
   // empty when the header names none.
   std::string version;

@@ -690,6 +690,21 @@ TEST(DxfHatch, MultiPolygonsFillAndDrawTheirBoundary) {
   }
 }
 
+// A multi-polygon naming a standard pattern without its lines takes the
+// library's, in millimetres in a metric drawing as a hatch does.
+TEST(DxfHatch, MultiPolygonsTakeTheMetricLibraryPattern) {
+  Dxf_Load load;
+  load.text("0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n" +
+            dxf_entities("0\nMPOLYGON\n8\n0\n100\nAcDbMPolygon\n70\n1\n10\n0\n20\n0\n30\n0\n2\nANSI31\n71\n0\n"
+                         "91\n1\n92\n3\n73\n1\n72\n0\n93\n4\n10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n20\n10\n"
+                         "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n0\n"));
+  ASSERT_TRUE(load.ok);
+  MB_Hatch* h = load.first<MB_Hatch>(ID::ID_HATCH);
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(h->pattern()->line_list().count(), 1);
+  EXPECT_STREQ(static_cast<MB_String*>(h->pattern()->line_list().head()->entity())->ascii(), "45, 0, 0, 0, 3.175");
+}
+
 // A kind no pass draws is named in the log's count of what was skipped;
 // the parts of other entities are not.
 TEST(DxfHandles, KindsNotDrawnAreNamedInTheLog) {
