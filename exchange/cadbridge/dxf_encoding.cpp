@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include "database/fonts/mb_big_font_code_page.h"
 #include "qm_text.h"
 
 namespace {
@@ -61,7 +62,7 @@ void Dxf_Text_Codec::bytes_utf8(bool on) {
 }
 
 void Dxf_Text_Codec::settle() {
-  utf8_ = version_utf8_ || (bytes_utf8_ && !named_);
+  utf8_ = version_utf8_ || (bytes_utf8_ && !double_byte_named_);
   if (utf8_) close();
 }
 
@@ -87,7 +88,7 @@ std::string Dxf_Text_Codec::charset_of(std::string_view name) {
 }
 
 void Dxf_Text_Codec::code_page(std::string_view name) {
-  named_ = true;
+  double_byte_named_ = mb_double_byte_code_page(code_page_number(name)) != MB_Code_Page::kUnknown;
   settle();
   if (utf8_) return;
   close();

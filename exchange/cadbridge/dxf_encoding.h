@@ -1,6 +1,11 @@
 // The text of a DXF file as the kernel's GBK. Drawings of 2007 and later
 // keep their text as UTF-8; older ones in the code page their header names
 // ($DWGCODEPAGE, e.g. ANSI_1252), or GBK itself (ANSI_936, or none named).
+// A file whose bytes are all well-formed UTF-8, and not all ASCII, was
+// written as UTF-8 unless it names a double-byte code page: writers on
+// systems of UTF-8 text write it so, naming no code page, or a single-byte
+// one by rote (whose text is almost never UTF-8 by chance: its accented
+// letters stand alone, not before the symbols a UTF-8 sequence needs).
 // Each character GBK lacks becomes a "\U+XXXX" escape, which unifonts and
 // TrueType faces draw, so no character is lost; a byte that is not valid in
 // the source encoding, or a character past U+FFFF, becomes kQmNoCharacter,
@@ -22,7 +27,7 @@ class Dxf_Text_Codec {
   // UTF-8 text (a drawing of 2007 or later) or not.
   void utf8(bool on);
   // Whether the file's bytes are UTF-8 with characters past ASCII: its text
-  // while no code page is named.
+  // unless a double-byte code page is named.
   void bytes_utf8(bool on);
   // The header's code page name; an unknown name leaves the text as it is.
   void code_page(std::string_view name);
@@ -47,7 +52,7 @@ class Dxf_Text_Codec {
   bool utf8_ = false;
   bool version_utf8_ = false;
   bool bytes_utf8_ = false;
-  bool named_ = false;  // a code page was named
+  bool double_byte_named_ = false;  // a double-byte code page was named
   void* source_ = nullptr;  // iconv: the code page to UTF-32
   std::map<uint32_t, std::string> known_;
 };

@@ -1303,7 +1303,11 @@ TEST(DxfEncoding, EveryEncodingArrivesAsGbk) {
       // Writers on systems of UTF-8 text name no code page: bytes that are all
       // UTF-8 are read so, "\xC2\xB0" a degree sign, not the GBK character.
       {"no code page, every byte UTF-8", "AC1009", nullptr, "\xC2\xB0" "C \xC2\xB5m", "\xA1\xE3" "C \\U+00B5m"},
-      {"a code page named over UTF-8 bytes", "AC1015", "ANSI_1252", "\xC3\xA9", "\\U+00C3\\U+00A9"},
+      // A single-byte code page named by rote over UTF-8 bytes (a writer's
+      // "90\xC2\xB0"); a double-byte one is believed.
+      {"a single-byte code page named over UTF-8 bytes", "AC1015", "ANSI_1252", "90\xC2\xB0", "90\xA1\xE3"},
+      {"UTF-8 named", "AC1015", "UTF-8", "\xC2\xB0", "\xA1\xE3"},
+      {"a double-byte code page named over UTF-8 bytes", "AC1015", "ANSI_936", "\xD2\xBB", "\xD2\xBB"},
       {"bad UTF-8: the missing-character byte", "AC1021", nullptr,
        "a\xFF"
        "b\xC3",
