@@ -32,6 +32,7 @@
 #include "exchange/cadbridge/dxf_encoding.h"
 #include "exchange/cadbridge/dxf_hatch.h"
 #include "exchange/cadbridge/dxf_ocs.h"
+#include "qm_profile.h"
 #include "qm_text.h"
 
 namespace {
@@ -134,18 +135,11 @@ std::string ignored_name(uint32_t type) {
   }
 }
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // Appends the bytes of a hex chunk; false at a character that is not a hex
 // digit or an odd one at the end (the bytes before it are kept).
 bool append_hex(std::string_view hex, std::string& out) {
   for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-    const int hi = hex_digit(hex[i]), lo = hex_digit(hex[i + 1]);
+    const int hi = qm_hex_digit(hex[i]), lo = qm_hex_digit(hex[i + 1]);
     if (hi < 0 || lo < 0) return false;
     out += char(hi * 16 + lo);
   }
@@ -389,7 +383,8 @@ class Proxy_Drawing {
  public:
   Proxy_Drawing(const Dxf_Record& record, Dxf_Target& target)
       : target_(target), base_(Dxf_Target::placing(record)), look_(base_) {
-    code_page_ = target.header().code_page;
+    // The 8-bit texts are in the file's code page, where it names one.
+    if (target.header().code_page != 0) codec_.code_page("ANSI_" + std::to_string(target.header().code_page));
     vertex_ids_ = target.header().version >= kFirstVertexIdVersion;
   }
 
@@ -441,7 +436,7 @@ class Proxy_Drawing {
   size_t deep_pushes_ = 0;
   size_t placed_ = 0;
   bool full_ = false;
-  unsigned code_page_ = 0;
+  Dxf_Text_Codec codec_;
   // Files of 2010 and later write a light polyline's vertex identifiers.
   bool vertex_ids_ = false;
 };
@@ -749,10 +744,9 @@ bool Proxy_Drawing::shell(Proxy_Reader& in) {
 }
 
 std::string Proxy_Drawing::gbk(const std::string& bytes) {
-  if (code_page_ == 0 || std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) return bytes;
-  Dxf_Text_Codec codec;
-  codec.code_page("ANSI_" + std::to_string(code_page_));
-  return codec.to_gbk(bytes);
+  if (!codec_.converts() || std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+    return bytes;
+  return codec_.to_gbk(bytes);
 }
 
 std::string Proxy_Drawing::gbk(const std::vector<uint32_t>& codes) {
