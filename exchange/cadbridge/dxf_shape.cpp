@@ -71,6 +71,7 @@ MB_Font_Library* Dxf_Shape_Files::font(File& f) {
   const std::string beside = folder_.empty() ? std::string("./") : folder_;
   for (const std::string& path : {beside + base, beside + lower_case(base), g_system_resource.font_path(base)}) {
     if (!readable(path)) continue;
+    f.there = true;
     f.font = read_shape_file(path);
     if (f.font) break;
   }
@@ -82,7 +83,10 @@ Dxf_Shape_Files::Found Dxf_Shape_Files::find(const std::string& name) {
   for (File& f : files_) {
     MB_Font_Library* lib = font(f);
     if (!lib) {
-      if (found.missing.empty()) found.missing = f.name;
+      if (found.missing.empty()) {
+        found.missing = f.name;
+        found.why = f.there ? "not a shape file" : "not found";
+      }
       continue;
     }
     const uint32_t code = lib->shape_code(name);
@@ -90,6 +94,7 @@ Dxf_Shape_Files::Found Dxf_Shape_Files::find(const std::string& name) {
       found.font = lib;
       found.code = code;
       found.missing.clear();
+      found.why.clear();
       return found;
     }
   }
@@ -110,7 +115,7 @@ void dxf_add_shape(const Dxf_Record& r, Dxf_Target& target) {
   const Dxf_Shape_Files::Found found = files.find(r.text(2));
   if (!found.font) {
     target.skip(found.missing.empty() ? std::string("SHAPE not in the drawing's shape files")
-                                      : "SHAPE of " + found.missing + ", not found");
+                                      : "SHAPE of " + found.missing + ", " + found.why);
     return;
   }
   const double size = std::fabs(r.real(40, 1.0));

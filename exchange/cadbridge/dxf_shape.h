@@ -29,8 +29,10 @@ class Dxf_Shape_Files {
   struct Found {
     MB_Font_Library* font = nullptr;
     uint32_t code = 0;
-    // When not found: the first file named that could not be read.
+    // When not found: the first file named that could not be read, and
+    // why ("not found", or "not a shape file" for one that is there).
     std::string missing;
+    std::string why;
   };
   Found find(const std::string& name);
   bool empty() const { return files_.empty(); }
@@ -40,6 +42,7 @@ class Dxf_Shape_Files {
     std::string name;
     std::unique_ptr<MB_Font_Library> font;  // null until read, or when it cannot be
     bool tried = false;
+    bool there = false;  // a readable file of its name was found
   };
   MB_Font_Library* font(File& f);
 

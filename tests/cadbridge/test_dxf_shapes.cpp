@@ -118,17 +118,20 @@ TEST(DxfShapes, AShapeDrawsItsStrokesAtItsSizeTurnWidthAndSlant) {
   }
 }
 
-// Shapes whose shape file is not found are counted with the file named; a
-// name no file has, or a file the table does not name, are counted too.
+// Shapes whose shape file is not found, or is no shape file, are counted
+// with the file named; a name no file has, or a file the table does not
+// name, are counted too.
 TEST(DxfShapes, ShapesThatCannotBeDrawnAreCountedWithTheReason) {
   Folder folder("dxf_shapes_missing");
   write_bytes(folder.path + "/marks.shx", compiled_marks());
+  write_bytes(folder.path + "/noise.shx", std::vector<uint8_t>(64, 0x7f));
   struct Case {
     std::vector<std::string> files;
     const char* name;
     const char* reason;
   } cases[] = {
       {{"gone.shx"}, "BOX", "SHAPE of gone.shx, not found"},
+      {{"noise.shx"}, "BOX", "SHAPE of noise.shx, not a shape file"},
       {{"marks.shx"}, "STAR", "SHAPE not in the drawing's shape files"},
       {{}, "BOX", "SHAPE without a shape file in the style table"},
   };
