@@ -13,10 +13,14 @@
 #include "surface/cmydc.h"
 #include "surface/device_point.h"
 
-MB_Insert* mb_to_insert(MB_Object* object) {
+const MB_Insert* mb_to_insert(const MB_Object* object) {
   if (!object) return nullptr;
   const MB_Object::MB_ID id = object->object_id();
-  return id == MB_Object::ID_INSERT || id == MB_Object::ID_MINSERT ? static_cast<MB_Insert*>(object) : nullptr;
+  return id == MB_Object::ID_INSERT || id == MB_Object::ID_MINSERT ? static_cast<const MB_Insert*>(object) : nullptr;
+}
+
+MB_Insert* mb_to_insert(MB_Object* object) {
+  return const_cast<MB_Insert*>(mb_to_insert(static_cast<const MB_Object*>(object)));
 }
 
 MB_Insert::MB_Insert(const As_Pt& point, double angle, double x_scale, double y_scale, double z_scale)

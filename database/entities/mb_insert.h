@@ -24,6 +24,7 @@ class MB_Insert;
 
 // The object as an insert (single or multiple), else null.
 MB_Insert* mb_to_insert(MB_Object* object);
+const MB_Insert* mb_to_insert(const MB_Object* object);
 
 // A snap request: the point and aperture a snap is sought at, the kinds of
 // snap point wanted, and what was found.

@@ -176,7 +176,7 @@ void Dxf_Builder::place(MB_Drawable* entity, const DL_Attributes* from) {
   MB_Layer* layer = layer_named(own.getLayer());
   MB_General& g = entity->general();
   g.layer(layer);
-  if (!layer->visibility()) entity->flag(0);
+  if (dxf_layer_hides(*layer, *entity)) entity->flag(0);
   // The colour of the entity's own record: a polyline ends when the next
   // record has begun, whose colour is not the polyline's.
   const int aci = own.getColor();

@@ -14,6 +14,33 @@ constexpr int kMaxDepth = 32;
 
 }  // namespace
 
+bool dxf_layer_hides(const MB_Layer& layer, const MB_Object& object) {
+  return layer.freeze() || (!layer.visibility() && !mb_to_insert(&object));
+}
+
+void dxf_show_inserts_on_off_layers(MB_Drawing& drawing) {
+  MB_Object_List& list = drawing.object_list();
+  size_t made = 0;
+  for (MB_Object* o = list.head(); o;) {
+    MB_Object* const next = o->next();
+    MB_Insert* insert = mb_to_insert(o);
+    const MB_Layer* layer = insert ? insert->general().layer() : nullptr;
+    if (layer && !layer->visibility() && !dxf_layer_hides(*layer, *insert)) {
+      const MB_Block* inner = insert->block();
+      const std::string name = std::string(inner && inner->name().ascii() ? inner->name().ascii() : "") +
+                               "|shown|" + std::to_string(++made);
+      MB_Block* holder = new MB_Block(As_Pt(), MB_String(name.c_str()), MB_String(""));
+      drawing.block_list().add_tail(holder);
+      MB_Insert* shown = new MB_Insert(As_Pt(), 0.0, 1.0, 1.0, 1.0);
+      shown->block(holder);
+      shown->build_transf();
+      list.add_before(shown, insert);
+      holder->object_list().add_tail(insert);
+    }
+    o = next;
+  }
+}
+
 uint8_t Dxf_Inherit::flags_of(const MB_Object* o) const {
   auto it = flags_.find(o);
   return it == flags_.end() ? 0 : it->second;
@@ -54,7 +81,7 @@ Dxf_Inherit::Look Dxf_Inherit::resolved(const MB_Drawable& o, const MB_Object* a
   Look look{g.layer(), g.color(), g.line_type(), o.flag()};
   if ((f & kDxfOnLayerZero) && given.layer) {
     look.layer = given.layer;
-    look.flag = given.layer->visibility() ? 1 : 0;
+    look.flag = dxf_layer_hides(*given.layer, o) ? 0 : 1;
   }
   if (f & kDxfColorByBlock) look.color = int32_t(given.color);
   if ((f & kDxfColorByLayer) && look.layer) look.color = int32_t(look.layer->color());

@@ -34,6 +34,17 @@ enum Dxf_Inherit_Flag : uint8_t {
   kDxfLineTypeByLayer = 16  // its line type is its layer's
 };
 
+// Whether `layer` hides `object` on it. A frozen layer hides everything on
+// it; one that is off hides all but inserts, whose objects on other layers
+// still show (those on layer 0 take the insert's layer, and hide with it).
+bool dxf_layer_hides(const MB_Layer& layer, const MB_Object& object);
+
+// The kernel hides whatever of the drawing lies on a layer that is not
+// visible. Each insert of the drawing on a layer that is off (not frozen) is
+// therefore moved, keeping its layer, into a block of its own shown by an
+// insert on no layer, in its place in the drawing order.
+void dxf_show_inserts_on_off_layers(MB_Drawing& drawing);
+
 class Dxf_Inherit {
  public:
   // `flags` gives, for each object placed in a block and each insert, how it

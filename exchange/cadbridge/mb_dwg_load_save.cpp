@@ -121,6 +121,7 @@ int MB_Dwg_Load_Save::open(MB_Drawing& drawing, const char* path) {
     builder.finish();
     annotations.read(guarded.text);
   }
+  dxf_show_inserts_on_off_layers(drawing);
   Dxf_Inherit inherit(drawing, builder.inherited(), &builder.line_types());
   inherit.run();
   for (const std::string& p : inherit.problems()) log_line(path, p);

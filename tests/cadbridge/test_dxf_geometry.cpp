@@ -331,25 +331,41 @@ TEST(DxfBlocks, ContentsTakeTheirInsertsLayerAndColour) {
 }
 
 // Layer-0 objects show on the insert's layer even when layer 0 itself is
-// off; an insert on a layer that is off hides with all it holds. The
-// block's own objects are not changed.
+// off. An insert on a layer that is off still shows its objects of other
+// layers, while those on layer 0 take its layer and hide with it; a frozen
+// layer hides the insert whole. The block's own objects are not changed.
 TEST(DxfBlocks, LayerZeroContentsShowAndHideWithTheInsertsLayer) {
   std::string layers = kLayers;
   const std::string shown = "2\n0\n70\n0\n62\n7\n";
   layers.replace(layers.find(shown), shown.size(), "2\n0\n70\n0\n62\n-7\n");
+  layers.insert(layers.find("0\nENDTAB"), "0\nLAYER\n2\nICE\n70\n1\n62\n4\n6\nCONTINUOUS\n");
   Dxf_Load load;
   load.text(layers + kDoorBlocks +
-            dxf_entities("0\nINSERT\n8\nRED\n2\nB\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n20\n"));
+            dxf_entities("0\nINSERT\n8\nRED\n2\nB\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n20\n"
+                         "0\nINSERT\n8\nICE\n2\nB\n10\n0\n20\n40\n"));
   ASSERT_TRUE(load.ok);
+  auto inserts = all<MB_Insert>(load, ID::ID_INSERT);
+  ASSERT_EQ(inserts.size(), 3u);
+  EXPECT_EQ(inserts[0]->flag(), 1);
+  EXPECT_EQ(inserts[2]->flag(), 0);
+  EXPECT_EQ(inserts[2]->general().layer(), load.drawing->find_layer("ICE"));
+  // The insert on layer 0, which is off, is held by an insert on no layer,
+  // which the drawing never hides; it keeps its layer and shows.
+  EXPECT_EQ(inserts[1]->general().layer(), nullptr);
+  EXPECT_EQ(inserts[1]->flag(), 1);
+  ASSERT_NE(inserts[1]->block(), nullptr);
+  MB_Insert* held = mb_to_insert(inserts[1]->block()->object_list().head());
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->general().layer(), load.drawing->find_layer("0"));
+  EXPECT_EQ(held->flag(), 1);
+  // Under it only B's line of its own layer FIXED (y = 23) draws.
+  // The painting helper draws hidden entities too: the frozen one is taken
+  // out first.
+  load.drawing->object_list().remove(inserts[2]);
   std::set<int> rows;
   for (const auto& p : dxf_painted(*load.drawing, 16, 32)) rows.insert(p.second);
-  // The painting helper draws hidden entities too: under the insert on
-  // layer 0 only B's line of its own layer FIXED (y = 23) draws.
   EXPECT_EQ(rows, (std::set<int>{1, 2, 3, 4, 23}));
-  auto inserts = all<MB_Insert>(load, ID::ID_INSERT);
-  ASSERT_EQ(inserts.size(), 2u);
-  EXPECT_EQ(inserts[0]->flag(), 1);
-  EXPECT_EQ(inserts[1]->flag(), 0);
+  delete inserts[2];
   MB_Block* b = load.drawing->find_block("B");
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(static_cast<MB_Drawable*>(b->object_list().head())->flag(), 0);
