@@ -179,7 +179,7 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
     }
   }
   if (type == "INSERT") {
-    target_.attributes_of(placed, r.text(8, "0"));
+    target_.attributes_of(placed, r.text(8, "0"), record ? target_.builder().cells_for(record) : nullptr);
   } else if (type != "ATTRIB") {
     target_.attributes_of(nullptr, std::string());
   }

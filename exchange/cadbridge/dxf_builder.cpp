@@ -565,9 +565,12 @@ void Dxf_Builder::addInsert(const DL_InsertData& d) {
   const Dxf_Ocs ocs = plane();
   Dxf_Insert_Split split;
   const bool sheared = ocs.split_insert(angle, d.sx, d.sy, split);
+  const As_Pt first = ocs.point(As_Pt(d.ipx, d.ipy, d.ipz));
+  std::vector<As_Vec>* cells_at = cells > 1 && record_ ? &cells_[record_] : nullptr;
   for (int64_t k = 0; k < cells; ++k) {
     const double x = double(k % columns) * d.colSp, y = double(k / columns) * d.rowSp;
     const As_Pt at(d.ipx + x * c - y * s, d.ipy + x * s + y * c, d.ipz);
+    if (cells_at) cells_at->push_back(ocs.point(at) - first);
     MB_Insert* insert = sheared ? new MB_Insert(ocs.point(at), split.outer, split.x, split.y, d.sz)
                                 : new MB_Insert(at, angle, d.sx, d.sy, d.sz);
     insert->block(MB_String(d.name.c_str()), drawing_);

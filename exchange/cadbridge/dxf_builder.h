@@ -125,6 +125,14 @@ class Dxf_Builder : public DL_CreationAdapter {
     return it == by_record_.end() ? nullptr : it->second;
   }
 
+  // Where each cell of the array (MINSERT) of the record of the key lies
+  // from its first, in the world: null for a single insert. An array's
+  // attributes show in every cell.
+  const std::vector<As_Vec>* cells_for(uint64_t key) const {
+    auto it = cells_.find(key);
+    return it == cells_.end() ? nullptr : &it->second;
+  }
+
   size_t entity_count() const { return entities_; }
   size_t block_count() const { return blocks_; }
   // Kinds skipped and how many of each.
@@ -183,6 +191,7 @@ class Dxf_Builder : public DL_CreationAdapter {
   // multiply it.
   int64_t array_budget_ = MB_Minsert::kMaxCells;
   int64_t array_cells_ = 0;
+  std::unordered_map<uint64_t, std::vector<As_Vec>> cells_;
   bool arrays_cut_ = false;  // said once
   std::map<std::string, size_t> skipped_;
   std::vector<std::string> problems_;

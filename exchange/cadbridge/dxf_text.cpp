@@ -24,6 +24,7 @@
 #include "exchange/cadbridge/dxf_ocs.h"
 #include "exchange/cadbridge/dxf_shape.h"
 #include "geometry/as_rect.h"
+#include "geometry/as_tran.h"
 #include "qm_file.h"
 
 namespace {
@@ -284,24 +285,46 @@ void Dxf_Target::place(MB_Drawable* entity, const Dxf_Record& from, int64_t colo
   if (attribute && layer == "0") layer = owner_layer_;
   const DL_Attributes attributes(layer, from.integer(62, kDxfByLayer), from.integer(420, -1), from.integer(370, -1),
                                  from.text(6, "BYLAYER"));
-  builder_.place_in(entity, attributes, block_);
-  if (attribute) {
-    // Inside a block the objects' inheritance resolves these with the block.
-    const MB_General& given = owner_->general();
-    MB_General& g = entity->general();
-    if (from.integer(420, -1) < 0 && from.integer(62, kDxfByLayer) == kDxfByBlock) {
-      g.color(given.color());
-      g.display_color(given.color());
+  const auto put = [&](MB_Drawable* e) {
+    builder_.place_in(e, attributes, block_);
+    if (attribute) {
+      // Inside a block the objects' inheritance resolves these with the block.
+      const MB_General& given = owner_->general();
+      MB_General& g = e->general();
+      if (from.integer(420, -1) < 0 && from.integer(62, kDxfByLayer) == kDxfByBlock) {
+        g.color(given.color());
+        g.display_color(given.color());
+      }
+      if (dxf_upper(from.text(6, "BYLAYER")) == "BYBLOCK") g.line_type(given.line_type());
+      // They belong to the insert: hidden with it.
+      if (owner_->flag() == 0) e->flag(0);
     }
-    if (dxf_upper(from.text(6, "BYLAYER")) == "BYBLOCK") g.line_type(given.line_type());
-    // They belong to the insert: hidden with it when its layer is off.
-    if (owner_->flag() == 0) entity->flag(0);
+    if (color >= 0) {
+      e->general().color(int32_t(color));
+      e->general().display_color(int32_t(color));
+    }
+    ++placed_;
+  };
+  put(entity);
+  // The file places an array's attributes for its first cell. Their copies
+  // are bounded as the arrays' cells are: past that, the first cell only.
+  if (owner_ && owner_cells_ && from.type == "ATTRIB") {
+    if (cell_copies_ + owner_cells_->size() > kMaxCellCopies) {
+      note("array attributes drawn in the first cell only");
+      return;
+    }
+    cell_copies_ += owner_cells_->size();
+    for (size_t k = 1; k < owner_cells_->size(); ++k) {
+      MB_Object* made = nullptr;
+      if (!entity->copy_to(made) || !made || !made->is_drawable()) {
+        delete made;
+        continue;
+      }
+      MB_Drawable* cell = static_cast<MB_Drawable*>(made);
+      cell->translate(translate_transf((*owner_cells_)[k]));
+      put(cell);
+    }
   }
-  if (color >= 0) {
-    entity->general().color(int32_t(color));
-    entity->general().display_color(int32_t(color));
-  }
-  ++placed_;
 }
 
 double Dxf_Target::width(const std::string& gbk, const Dxf_Text_Look& look) {

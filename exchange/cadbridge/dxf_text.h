@@ -93,10 +93,14 @@ class Dxf_Target {
   // The insert whose attributes follow, or null, and the layer its record
   // names: an attribute on layer 0 draws on the insert's layer, one of
   // BYBLOCK colour or line type takes the insert's, as the block's objects
-  // do, and it hides with the insert.
-  void attributes_of(const MB_Drawable* insert, const std::string& layer) {
+  // do, and it hides with the insert. An array's attributes are drawn in
+  // each of its `cells` (where each lies from the first, as
+  // Dxf_Builder::cells_for gives them).
+  void attributes_of(const MB_Drawable* insert, const std::string& layer,
+                     const std::vector<As_Vec>* cells = nullptr) {
     owner_ = insert;
     owner_layer_ = layer;
+    owner_cells_ = insert ? cells : nullptr;
   }
   // Counts a record of `kind` that was left out, and why.
   void skip(const std::string& kind) { ++skipped_[kind]; }
@@ -133,6 +137,10 @@ class Dxf_Target {
   MB_Block* block_ = nullptr;
   const MB_Drawable* owner_ = nullptr;
   std::string owner_layer_;
+  const std::vector<As_Vec>* owner_cells_ = nullptr;
+  // Attribute copies made for the cells of arrays, and how many may be.
+  static constexpr size_t kMaxCellCopies = size_t(1) << 18;
+  size_t cell_copies_ = 0;
   std::map<std::string, size_t> skipped_;
   std::map<std::string, size_t> noted_;
   size_t placed_ = 0;

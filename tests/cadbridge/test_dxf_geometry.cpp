@@ -371,16 +371,22 @@ TEST(DxfBlocks, LayerZeroContentsShowAndHideWithTheInsertsLayer) {
   EXPECT_EQ(static_cast<MB_Drawable*>(b->object_list().head())->flag(), 0);
 }
 
-// MINSERT: columns along the turned X axis, rows along its Y axis.
+// MINSERT: columns along the turned X axis, rows along its Y axis. The
+// attributes the file places for the first cell show in every cell.
 TEST(DxfBlocks, ArraysInsertEveryCell) {
   Dxf_Load load;
   load.text(std::string(kDoorBlocks) +
-            dxf_entities("0\nINSERT\n8\n0\n2\nB\n10\n1\n20\n2\n50\n90\n70\n2\n71\n3\n44\n5\n45\n10\n"));
+            dxf_entities("0\nINSERT\n8\n0\n66\n1\n2\nB\n10\n1\n20\n2\n50\n90\n70\n2\n71\n3\n44\n5\n45\n10\n"
+                         "0\nATTRIB\n8\n0\n10\n2\n20\n4\n40\n1\n1\nR1\n2\nREF\n70\n0\n0\nSEQEND\n8\n0\n"));
   ASSERT_TRUE(load.ok);
-  std::set<std::pair<long, long>> points;
+  using Points = std::set<std::pair<long, long>>;
+  Points points, texts;
   for (MB_Insert* i : all<MB_Insert>(load, ID::ID_INSERT))
     points.insert({std::lround(i->point().x()), std::lround(i->point().y())});
-  EXPECT_EQ(points, (std::set<std::pair<long, long>>{{1, 2}, {1, 7}, {-9, 2}, {-9, 7}, {-19, 2}, {-19, 7}}));
+  EXPECT_EQ(points, (Points{{1, 2}, {1, 7}, {-9, 2}, {-9, 7}, {-19, 2}, {-19, 7}}));
+  for (MB_Text* t : all<MB_Text>(load, ID::ID_TEXT))
+    texts.insert({std::lround(t->base_pos().x()), std::lround(t->base_pos().y())});
+  EXPECT_EQ(texts, (Points{{2, 4}, {2, 9}, {-8, 4}, {-8, 9}, {-18, 4}, {-18, 9}}));
 }
 
 // An insert's attributes on layer 0 draw on the insert's layer and those of
