@@ -389,11 +389,11 @@ void Dxf_Builder::addPolyline(const DL_PolylineData& d) {
   finish_polyline();
   polyline_light_ = polyline_index_ < guarded_.polyline_light.size() && guarded_.polyline_light[polyline_index_];
   // The vertices of a polyline in a plane lie at its elevation; a 3D
-  // polyline's are the world's.
-  polyline_elevation_ =
-      polyline_index_ < guarded_.polyline_elevation.size() && (polyline_light_ || !(d.flags & kPolyline3d))
-          ? guarded_.polyline_elevation[polyline_index_]
-          : 0.0;
+  // polyline's are the world's, whatever extrusion it carries.
+  const bool planar = polyline_light_ || !(d.flags & kPolyline3d);
+  polyline_elevation_ = polyline_index_ < guarded_.polyline_elevation.size() && planar
+                            ? guarded_.polyline_elevation[polyline_index_]
+                            : 0.0;
   ++polyline_index_;
   begin_record(polyline_light_ ? "LWPOLYLINE" : "POLYLINE");
   polyline_record_ = record_;
@@ -406,7 +406,7 @@ void Dxf_Builder::addPolyline(const DL_PolylineData& d) {
   polyline_closed_ = (d.flags & kClosed) != 0;
   polyline_skipped_ = false;
   polyline_attributes_ = attributes;
-  polyline_plane_ = plane();
+  polyline_plane_ = planar ? plane() : Dxf_Ocs();
   if (!polyline_light_ && (d.flags & (kPolyfaceMesh | kPolygonMesh))) {
     // Its vertices and faces come from the guard.
     polyline_skipped_ = true;

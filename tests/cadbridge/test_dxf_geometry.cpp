@@ -104,6 +104,28 @@ TEST(DxfOcs, MirroredEntitiesLandMirroredAboutY) {
   expect_xy(As_Pt(y.x(), y.y(), 0), 0, 1);
 }
 
+// The kinds whose points are the world's stay put whatever extrusion they
+// carry: a 3D polyline's vertices, a line's ends.
+TEST(DxfOcs, WorldKindsIgnoreTheirExtrusion) {
+  for (const char* extrusion : {kMirror, "210\n0.3\n220\n0.4\n230\n0.866\n"}) {
+    SCOPED_TRACE(extrusion);
+    Dxf_Load load;
+    load.text(
+        dxf_entities(std::string("0\nPOLYLINE\n8\n0\n66\n1\n70\n8\n") + extrusion +
+                     "0\nVERTEX\n8\n0\n10\n1\n20\n2\n30\n0\n70\n32\n0\nVERTEX\n8\n0\n10\n5\n20\n6\n30\n3\n70\n32\n"
+                     "0\nSEQEND\n8\n0\n0\nLINE\n8\n0\n10\n7\n20\n8\n11\n9\n21\n8\n" +
+                     extrusion));
+    ASSERT_TRUE(load.ok);
+    MB_Polyline* pl = load.first<MB_Polyline>(ID::ID_POLYLINE);
+    ASSERT_NE(pl, nullptr);
+    expect_xy(pl->pline_pos()[0].point, 1, 2);
+    expect_xy(pl->pline_pos()[1].point, 5, 6);
+    MB_Line* line = load.first<MB_Line>(ID::ID_LINE);
+    ASSERT_NE(line, nullptr);
+    expect_xy(line->start(), 7, 8);
+  }
+}
+
 // A pattern hatch out of the world's plane is its pattern as seen from
 // above. Facing down, the mirror image: level lines run the other way, their
 // base and their offset along the line mirrored; the base, (-1, 2) as
