@@ -393,22 +393,43 @@ TEST(DxfBlocks, LayerZeroContentsShowAndHideWithTheInsertsLayer) {
   EXPECT_EQ(static_cast<MB_Drawable*>(b->object_list().head())->flag(), 0);
 }
 
-// MINSERT: columns along the turned X axis, rows along its Y axis. The
-// attributes the file places for the first cell show in every cell.
+// MINSERT: columns along the turned X axis, rows along its Y axis.
 TEST(DxfBlocks, ArraysInsertEveryCell) {
   Dxf_Load load;
   load.text(std::string(kDoorBlocks) +
-            dxf_entities("0\nINSERT\n8\n0\n66\n1\n2\nB\n10\n1\n20\n2\n50\n90\n70\n2\n71\n3\n44\n5\n45\n10\n"
-                         "0\nATTRIB\n8\n0\n10\n2\n20\n4\n40\n1\n1\nR1\n2\nREF\n70\n0\n0\nSEQEND\n8\n0\n"));
+            dxf_entities("0\nINSERT\n8\n0\n2\nB\n10\n1\n20\n2\n50\n90\n70\n2\n71\n3\n44\n5\n45\n10\n"));
   ASSERT_TRUE(load.ok);
-  using Points = std::set<std::pair<long, long>>;
-  Points points, texts;
+  std::set<std::pair<long, long>> points;
   for (MB_Insert* i : all<MB_Insert>(load, ID::ID_INSERT))
     points.insert({std::lround(i->point().x()), std::lround(i->point().y())});
-  EXPECT_EQ(points, (Points{{1, 2}, {1, 7}, {-9, 2}, {-9, 7}, {-19, 2}, {-19, 7}}));
-  for (MB_Text* t : all<MB_Text>(load, ID::ID_TEXT))
-    texts.insert({std::lround(t->base_pos().x()), std::lround(t->base_pos().y())});
-  EXPECT_EQ(texts, (Points{{2, 4}, {2, 9}, {-8, 4}, {-8, 9}, {-18, 4}, {-18, 9}}));
+  EXPECT_EQ(points, (std::set<std::pair<long, long>>{{1, 2}, {1, 7}, {-9, 2}, {-9, 7}, {-19, 2}, {-19, 7}}));
+}
+
+// An array's attributes repeat in every cell, shifted as the cell is: along
+// the turned axes, and mirrored with a plane facing down.
+TEST(DxfBlocks, ArraysRepeatTheirAttributesInEveryCell) {
+  const struct {
+    const char* name;
+    const char* placing;  // of the insert and of its attribute
+    std::set<std::pair<long, long>> drawn;
+  } cases[] = {
+      {"turned", "10\n1\n20\n2\n50\n90\n", {{1, 2}, {1, 7}, {-9, 2}, {-9, 7}, {-19, 2}, {-19, 7}}},
+      {"facing down",
+       "10\n1\n20\n2\n210\n0\n220\n0\n230\n-1\n",
+       {{-1, 2}, {-6, 2}, {-1, 12}, {-6, 12}, {-1, 22}, {-6, 22}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dxf_Load load;
+    load.text(std::string(kDoorBlocks) + dxf_entities(std::string("0\nINSERT\n5\n2A\n8\n0\n66\n1\n2\nB\n") + c.placing +
+                                                      "70\n2\n71\n3\n44\n5\n45\n10\n0\nATTRIB\n5\n2B\n8\n0\n" +
+                                                      c.placing + "40\n2\n1\nR1\n2\nREF\n70\n0\n0\nSEQEND\n8\n0\n"));
+    ASSERT_TRUE(load.ok);
+    std::set<std::pair<long, long>> drawn;
+    for (MB_Text* t : all<MB_Text>(load, ID::ID_TEXT))
+      drawn.insert({std::lround(t->base_pos().x()), std::lround(t->base_pos().y())});
+    EXPECT_EQ(drawn, c.drawn);
+  }
 }
 
 // An insert's attributes on layer 0 draw on the insert's layer and those of
