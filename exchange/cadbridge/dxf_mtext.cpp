@@ -783,8 +783,15 @@ void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const
   const Dxf_Valign v = a / 3 == 0 ? Dxf_Valign::kTop : a / 3 == 1 ? Dxf_Valign::kLowerMiddle : Dxf_Valign::kBottom;
   double lowest = baselines.back();
   for (double b : column_bottom) lowest = std::min(lowest, b);
+  // Columns of a set height make a frame that tall, which the attachment
+  // point places as it places the fill drawn around them.
+  double frame_height = 0.0;
+  for (size_t k = 0; in_columns && k <= column; ++k) frame_height = std::max(frame_height, column_height(k));
   const double anchor =
-      dxf_anchor_y(v, baselines.front(), laid.front().cap, lowest, target.x_height(measure.look(base).style));
+      frame_height <= 0.0 || v == Dxf_Valign::kTop
+          ? dxf_anchor_y(v, baselines.front(), laid.front().cap, lowest, target.x_height(measure.look(base).style))
+      : v == Dxf_Valign::kBottom ? -frame_height
+                                 : -frame_height / 2;
   // A column is as wide as the column width, the reference width, else as
   // the widest line; the attachment point stands at the left, middle or
   // right of all the columns.

@@ -498,6 +498,38 @@ TEST(DxfMtext, ColumnsSetTheTextSideBySide) {
   }
 }
 
+// Columns of a set height are a frame that tall, which the attachment
+// point places (the text hangs from the frame's top), whatever the text's
+// own height; columns as tall as their text are placed by the text.
+TEST(DxfMtext, ColumnsOfASetHeightArePlacedByTheirFrame) {
+  const std::string xdata_dynamic =
+      "1001\nACAD\n1000\nACAD_MTEXT_COLUMN_INFO_BEGIN\n1070\n75\n1070\n2\n1070\n48\n1040\n30\n1070\n49\n"
+      "1040\n5\n1000\nACAD_MTEXT_COLUMN_INFO_END\n1000\nACAD_MTEXT_DEFINED_HEIGHT_BEGIN\n1070\n46\n1040\n60\n"
+      "1000\nACAD_MTEXT_DEFINED_HEIGHT_END\n";
+  const std::string embedded_static =
+      "46\n60\n101\nEmbedded Object\n70\n1\n10\n1\n20\n0\n11\n0\n21\n0\n40\n30\n71\n1\n72\n1\n44\n30\n45\n5\n"
+      "73\n0\n";
+  const struct {
+    const char* name;
+    int attachment;
+    std::string after_text;
+    double top;  // of the first line's capitals, from the insertion point
+  } cases[] = {
+      {"dynamic, top", 1, xdata_dynamic, 0},     {"dynamic, middle", 4, xdata_dynamic, 30},
+      {"dynamic, bottom", 9, xdata_dynamic, 60}, {"static, middle", 5, embedded_static, 30},
+      {"static, bottom", 7, embedded_static, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dxf_Load load;
+    load.text(dxf_entities(mtext("a\\Pb", c.attachment) + c.after_text));
+    const auto texts = texts_of(load);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NEAR(texts[0]->base_pos().y(), 100 + c.top - 10, 1e-9);
+    EXPECT_NEAR(texts[1]->base_pos().y(), 100 + c.top - 10 - 10 * 5.0 / 3, 1e-9);
+  }
+}
+
 // Lines break between two CJK characters (GBK here), never before closing
 // punctuation nor after opening punctuation, nor within a Greek, Cyrillic
 // or pinyin word; at a width no part fits in, each line is one part.
