@@ -9,6 +9,9 @@ constexpr double kDxfDegree = qm_pi / 180.0;
 // insert that shows the block, and the colour of the entity's layer.
 constexpr int kDxfByBlock = 0;
 constexpr int kDxfByLayer = 256;
+// The groups of an entity's colour number and of its 24-bit colour.
+constexpr int kDxfColorCode = 62;
+constexpr int kDxfTrueColorCode = 420;
 // Vertex flags (group 70) of a spline-fit polyline: the points of the curve
 // the writer fitted, and the frame they were fitted to, which drawing
 // programs do not draw.

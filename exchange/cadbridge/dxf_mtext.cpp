@@ -36,7 +36,7 @@ constexpr size_t kMaxTabs = 64;
 
 class Decoder {
  public:
-  Decoder(const std::string& raw, const Dxf_Mtext_Format& base) : s_(raw), format_(base), base_color_(base.color) {
+  Decoder(const std::string& raw, const Dxf_Mtext_Format& base) : s_(raw), format_(base) {
     out_.emplace_back();
   }
 
@@ -129,7 +129,9 @@ class Decoder {
         const std::string v = number(false);
         if (v.empty()) return;
         const int aci = dxf_integer(v);
-        format_.color = aci == kDxfByBlock || aci == kDxfByLayer ? base_color_ : int64_t(dxf_aci_color(aci));
+        format_.color = aci == kDxfByBlock   ? kDxfMtextByBlock
+                        : aci == kDxfByLayer ? kDxfMtextByLayer
+                                             : int64_t(dxf_aci_color(aci));
         return;
       }
       case 'c': {
@@ -316,7 +318,6 @@ class Decoder {
   const std::string& s_;
   size_t i_ = 0;
   Dxf_Mtext_Format format_;
-  const int64_t base_color_;
   std::vector<Dxf_Mtext_Format> stack_;
   size_t ignored_ = 0;
   bool cut_ = false;
@@ -680,6 +681,20 @@ void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const
   // Each run, stroke and fill is placed from the groups placing reads, not
   // from all the text's groups each time.
   const Dxf_Record placed_from = Dxf_Target::placing(from);
+  // Runs by layer or by block are placed as the text would be in that colour.
+  auto recoloured = [&placed_from](std::string_view aci) {
+    Dxf_Record r{placed_from.type, {}};
+    for (const Dxf_Group& g : placed_from.groups) {
+      if (g.code != kDxfColorCode && g.code != kDxfTrueColorCode) r.groups.push_back(g);
+    }
+    r.groups.push_back(Dxf_Group{kDxfColorCode, aci});
+    return r;
+  };
+  static const std::string by_layer_value = std::to_string(kDxfByLayer), by_block_value = std::to_string(kDxfByBlock);
+  const Dxf_Record by_layer = recoloured(by_layer_value), by_block = recoloured(by_block_value);
+  auto source = [&](int64_t color) -> const Dxf_Record& {
+    return color == kDxfMtextByLayer ? by_layer : color == kDxfMtextByBlock ? by_block : placed_from;
+  };
   Dxf_Mtext_Format base;
   base.height = frame.height > 0.0 ? frame.height : target.header().text_size;
   base.color = frame.color;
@@ -783,8 +798,15 @@ void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const
   const Dxf_Valign v = a / 3 == 0 ? Dxf_Valign::kTop : a / 3 == 1 ? Dxf_Valign::kLowerMiddle : Dxf_Valign::kBottom;
   double lowest = baselines.back();
   for (double b : column_bottom) lowest = std::min(lowest, b);
+  // Columns of a set height make a frame that tall, which the attachment
+  // point places as it places the fill drawn around them.
+  double frame_height = 0.0;
+  for (size_t k = 0; in_columns && k <= column; ++k) frame_height = std::max(frame_height, column_height(k));
   const double anchor =
-      dxf_anchor_y(v, baselines.front(), laid.front().cap, lowest, target.x_height(measure.look(base).style));
+      frame_height <= 0.0 || v == Dxf_Valign::kTop
+          ? dxf_anchor_y(v, baselines.front(), laid.front().cap, lowest, target.x_height(measure.look(base).style))
+      : v == Dxf_Valign::kBottom ? -frame_height
+                                 : -frame_height / 2;
   // A column is as wide as the column width, the reference width, else as
   // the widest line; the attachment point stands at the left, middle or
   // right of all the columns.
@@ -831,11 +853,11 @@ void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const
                          (line_h == Dxf_Halign::kLeft ? 0.0 : dxf_line_start(line_h, laid[i].width(measure)));
     for (Laid_Text& t : laid[i].texts) {
       dxf_frame_text(*t.text, frame.insert, frame.angle, start + t.x, baselines[i] + t.y - anchor);
-      target.place(t.text.release(), placed_from, t.color);
+      target.place(t.text.release(), source(t.color), t.color);
     }
     for (const Laid_Segment& g : laid[i].segments) {
       target.place(new MB_Line(at(start + g.x1, baselines[i] + g.y1), at(start + g.x2, baselines[i] + g.y2)),
-                   placed_from, g.color);
+                   source(g.color), g.color);
     }
   }
 }

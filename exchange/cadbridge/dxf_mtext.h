@@ -25,11 +25,16 @@ constexpr size_t kDxfMaxMtextLines = 10000;
 // Lines drawn along a run of text (bits of Dxf_Mtext_Format::strokes).
 enum Dxf_Mtext_Stroke { kDxfUnderline = 1, kDxfStrikeThrough = 2, kDxfOverline = 4 };
 
+// The colour of a run set by layer ("\\C256;") or by block ("\\C0;"): the
+// colour of the text's layer or of the block it is in, as an entity of
+// that colour takes, not the text's own.
+constexpr int64_t kDxfMtextByLayer = -2, kDxfMtextByBlock = -3;
+
 struct Dxf_Mtext_Format {
   double height = 2.5;
   double width = 1.0;    // width factor
   double oblique = 0.0;  // radians
-  int64_t color = -1;    // 0x00BBGGRR, or -1 for the entity's colour
+  int64_t color = -1;    // 0x00BBGGRR, -1 for the entity's colour, or kDxfMtextByLayer or kDxfMtextByBlock
   int strokes = 0;       // Dxf_Mtext_Stroke bits
   std::string font;      // the font file a font switch names; empty: the style's
   bool operator==(const Dxf_Mtext_Format& o) const {

@@ -109,11 +109,11 @@ TEST(DxfMtext, LookCodesChangePiecesAndBracesRestoreThem) {
   EXPECT_EQ(p[3].text, "d");
   EXPECT_NEAR(p[3].format.oblique, kPi / 6, 1e-12);
   EXPECT_EQ(p[3].format.color, int64_t(dxf_aci_color(1)));
-  // By layer and by block give the entity's own colour back.
+  // By layer and by block name the layer's and the block's colour.
   const auto back = dxf_mtext_decode("\\C1;a\\C256;b\\C3;c\\C0;d", base);
   ASSERT_EQ(back[0].pieces.size(), 4u);
-  EXPECT_EQ(back[0].pieces[1].format.color, -1);
-  EXPECT_EQ(back[0].pieces[3].format.color, -1);
+  EXPECT_EQ(back[0].pieces[1].format.color, kDxfMtextByLayer);
+  EXPECT_EQ(back[0].pieces[3].format.color, kDxfMtextByBlock);
   // A true colour code holds red in its low byte: \c255 is red, \c16744448
   // (0xFF8000) a light blue.
   const auto rgb = dxf_mtext_decode("\\c255;a\\c16744448;b", base);
@@ -495,6 +495,66 @@ TEST(DxfMtext, ColumnsSetTheTextSideBySide) {
       EXPECT_NEAR(texts[k]->base_pos().x(), 100 + c.bases[k].first, 1e-9) << k;
       EXPECT_NEAR(texts[k]->base_pos().y(), 100 + c.bases[k].second, 1e-9) << k;
     }
+  }
+}
+
+// Columns of a set height are a frame that tall, which the attachment
+// point places (the text hangs from the frame's top), whatever the text's
+// own height; columns as tall as their text are placed by the text.
+TEST(DxfMtext, ColumnsOfASetHeightArePlacedByTheirFrame) {
+  const std::string xdata_dynamic =
+      "1001\nACAD\n1000\nACAD_MTEXT_COLUMN_INFO_BEGIN\n1070\n75\n1070\n2\n1070\n48\n1040\n30\n1070\n49\n"
+      "1040\n5\n1000\nACAD_MTEXT_COLUMN_INFO_END\n1000\nACAD_MTEXT_DEFINED_HEIGHT_BEGIN\n1070\n46\n1040\n60\n"
+      "1000\nACAD_MTEXT_DEFINED_HEIGHT_END\n";
+  const std::string embedded_static =
+      "46\n60\n101\nEmbedded Object\n70\n1\n10\n1\n20\n0\n11\n0\n21\n0\n40\n30\n71\n1\n72\n1\n44\n30\n45\n5\n"
+      "73\n0\n";
+  const struct {
+    const char* name;
+    int attachment;
+    std::string after_text;
+    double top;  // of the first line's capitals, from the insertion point
+  } cases[] = {
+      {"dynamic, top", 1, xdata_dynamic, 0},     {"dynamic, middle", 4, xdata_dynamic, 30},
+      {"dynamic, bottom", 9, xdata_dynamic, 60}, {"static, middle", 5, embedded_static, 30},
+      {"static, bottom", 7, embedded_static, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dxf_Load load;
+    load.text(dxf_entities(mtext("a\\Pb", c.attachment) + c.after_text));
+    const auto texts = texts_of(load);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NEAR(texts[0]->base_pos().y(), 100 + c.top - 10, 1e-9);
+    EXPECT_NEAR(texts[1]->base_pos().y(), 100 + c.top - 10 - 10 * 5.0 / 3, 1e-9);
+  }
+}
+
+// A run by layer takes the colour of the text's layer, not the text's
+// own; by block, the block's (none in model space: white); a text of a
+// true colour gives its runs by layer the layer's colour too.
+TEST(DxfMtext, RunsByLayerOrBlockTakeTheLayersOrBlocksColour) {
+  const std::string tables =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\nGREEN\n70\n0\n62\n3\n6\nCONTINUOUS\n"
+      "0\nENDTAB\n0\nENDSEC\n";
+  const int32_t red = int32_t(dxf_aci_color(1)), green = int32_t(dxf_aci_color(3)), white = int32_t(dxf_aci_color(7));
+  const struct {
+    const char* name;
+    std::string colour_groups;
+    std::vector<int32_t> colours;  // of the runs a, b, c
+  } cases[] = {
+      {"colour number", "62\n1\n", {red, green, white}},
+      {"true colour", "62\n5\n420\n16711680\n", {red, green, white}},
+      {"by layer", "", {green, green, white}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dxf_Load load;
+    load.text(tables + dxf_entities("0\nMTEXT\n8\nGREEN\n" + c.colour_groups +
+                                    "10\n0\n20\n0\n40\n2\n1\na\\C256;b\\C0;c\n"));
+    const auto texts = texts_of(load);
+    ASSERT_EQ(texts.size(), 3u);
+    for (size_t k = 0; k < texts.size(); ++k) EXPECT_EQ(texts[k]->general().color(), c.colours[k]) << k;
   }
 }
 
