@@ -202,6 +202,11 @@ std::vector<As_Pt> dxf_image_frame(const Dxf_Record& r) {
 
 namespace {
 
+// The clip mode of an IMAGE (group 290, R2010 on): the picture shows inside
+// its clip boundary, or (an inverted clip) outside it.
+constexpr int kClipOutside = 0;
+constexpr int kClipInside = 1;
+
 // The vertices of a clip boundary in pixels from the picture's top left
 // corner (pixel centres whole), a rectangle's two corners made four.
 std::vector<std::pair<double, double>> clip_vertices(const Dxf_Record& r) {
@@ -214,8 +219,9 @@ std::vector<std::pair<double, double>> clip_vertices(const Dxf_Record& r) {
 }
 
 // Every pixel of the raster whose centre lies outside the polygon (even-odd,
-// in the raster's pixels) made transparent, a row at a time.
-void clear_outside(CxImage& raster, const std::vector<std::pair<double, double>>& polygon) {
+// in the raster's pixels) made transparent, a row at a time; with `inverted`
+// (an inside clip) those inside it instead.
+void clear_outside(CxImage& raster, const std::vector<std::pair<double, double>>& polygon, bool inverted) {
   const long w = long(raster.GetWidth()), h = long(raster.GetHeight());
   std::vector<double> crossings;
   for (long y = 0; y < h; ++y) {
@@ -235,9 +241,73 @@ void clear_outside(CxImage& raster, const std::vector<std::pair<double, double>>
         inside = !inside;
         ++next;
       }
-      if (!inside) raster.AlphaSet(x, y, 0);
+      if (inside == inverted) raster.AlphaSet(x, y, 0);
     }
   }
+}
+
+// True when a turn of the raster places the picture: its height vector is
+// a quarter turn counter-clockwise from its width vector, and its pixels
+// are squares or lie along the axes. Skewed, mirrored and turned oblong
+// pixels need the picture drawn anew (on_axes).
+bool turns_alone(const As_Vec& u, const As_Vec& v) {
+  const double lu = u.len(), lv = v.len(), tol = 1e-9 * lu * lv;
+  const double dot = u.x() * v.x() + u.y() * v.y(), cross = u.x() * v.y() - u.y() * v.x();
+  if (!(std::fabs(dot) <= tol) || !(cross > 0.0)) return false;
+  return std::fabs(lu - lv) <= 1e-9 * std::max(lu, lv) || std::fabs(u.x()) <= 1e-9 * lu ||
+         std::fabs(u.y()) <= 1e-9 * lu;
+}
+
+// Where a picture of `columns` by `rows` pixels lands when its pixels run
+// along u and v: the bounding box of its parallelogram, from the insertion
+// corner, and the raster that covers that box at the picture's finer pixel
+// size.
+struct On_Axes {
+  double low_x = 0.0, low_y = 0.0, high_x = 0.0, high_y = 0.0;
+  uint64_t width = 0, height = 0;  // pixels; 0 when it cannot be drawn
+
+  On_Axes(const As_Vec& u, const As_Vec& v, double columns, double rows, double raster_w, double raster_h) {
+    const As_Vec across = u * columns, up = v * rows;
+    for (const As_Vec& p : {across, up, across + up}) {
+      low_x = std::min(low_x, p.x()), high_x = std::max(high_x, p.x());
+      low_y = std::min(low_y, p.y()), high_y = std::max(high_y, p.y());
+    }
+    const double pixel = std::min(across.len() / raster_w, up.len() / raster_h);
+    const double w = std::ceil((high_x - low_x) / pixel), h = std::ceil((high_y - low_y) / pixel);
+    if (!(pixel > 0.0) || !std::isfinite(w * h) || w * h > double(QmRaster::kMaxPixels)) return;
+    width = std::max<uint64_t>(1, uint64_t(w));
+    height = std::max<uint64_t>(1, uint64_t(h));
+  }
+};
+
+// The picture drawn into `box`: each pixel takes the picture's pixel under
+// its centre, pixels off the parallelogram are transparent.
+std::unique_ptr<CxImage> on_axes(const CxImage& picture, const As_Vec& u, const As_Vec& v, double columns, double rows,
+                                 const On_Axes& box) {
+  std::unique_ptr<CxImage> out(new CxImage);
+  if (!out->Create(DWORD(box.width), DWORD(box.height))) return nullptr;
+  const As_Vec across = u * columns, up = v * rows;
+  const double det = across.x() * up.y() - across.y() * up.x();
+  const long pw = long(picture.GetWidth()), ph = long(picture.GetHeight());
+  const double step_x = (box.high_x - box.low_x) / double(box.width);
+  const double step_y = (box.high_y - box.low_y) / double(box.height);
+  for (long row = 0; row < long(box.height); ++row) {
+    const double y = box.high_y - (double(row) + 0.5) * step_y;
+    for (long col = 0; col < long(box.width); ++col) {
+      const double x = box.low_x + (double(col) + 0.5) * step_x;
+      // (a, b): the share of the width and of the height from the corner.
+      const double a = (x * up.y() - y * up.x()) / det, b = (across.x() * y - across.y() * x) / det;
+      const long px = long(std::floor(a * double(pw))), py = long(std::floor((1.0 - b) * double(ph)));
+      if (px < 0 || py < 0 || px >= pw || py >= ph) {
+        out->SetPixelColor(col, row, RGB(255, 255, 255));
+        out->AlphaSet(col, row, 0);
+        continue;
+      }
+      out->SetPixelColor(col, row, picture.GetPixelColor(px, py));
+      out->AlphaSet(col, row, picture.AlphaGet(px, py));
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -249,19 +319,28 @@ void Dxf_Images::turn_and_clip(MB_Image& image, const Dxf_Record& r, std::vector
   const std::vector<std::pair<double, double>> clip = clip_vertices(r);
   const bool clipped =
       r.integer(280, 0) != 0 && clip.size() >= 3 && columns > 0.0 && rows > 0.0 && std::isfinite(columns + rows);
-  const double turn = std::atan2(r.real(21, 0.0), r.real(11, 0.0));
+  const As_Vec u(r.real(11, 0.0), r.real(21, 0.0), 0.0), v(r.real(12, 0.0), r.real(22, 0.0), 0.0);
+  const double turn = std::atan2(u.y(), u.x());
   const bool turned_at_all = std::isfinite(turn) && std::fabs(turn) >= 1e-9;
-  if (!clipped && !turned_at_all) return;
+  const double pw = double(shared->GetWidth()), ph = double(shared->GetHeight());
+  // Skewed, mirrored or turned oblong pixels: the picture is drawn anew
+  // into the bounding box of its parallelogram.
+  const bool reshaped = !turns_alone(u, v) && columns > 0.0 && rows > 0.0 && std::isfinite(columns + rows);
+  const On_Axes box(u, v, columns, rows, pw, ph);
+  if (!clipped && !turned_at_all && !reshaped) return;
   // The image's own copy of the shared picture (with an alpha channel), and
   // the turned picture beside it while it is made: both within the budget
   // of the drawing's pictures, the copy given back once the turned one
   // replaces it.
-  const double pw = double(shared->GetWidth()), ph = double(shared->GetHeight());
   const double copy = pw * ph * double(kDecodedBytesPerPixel);
   const double c = std::fabs(std::cos(turn)), s = std::fabs(std::sin(turn));
-  const double turned_bytes =
-      turned_at_all ? (pw * c + ph * s + 2.0) * (pw * s + ph * c + 2.0) * double(kDecodedBytesPerPixel) : 0.0;
-  if (copy + turned_bytes > double(budget_ - decoded_bytes_)) {
+  double turned_bytes = 0.0;
+  if (reshaped) {
+    turned_bytes = double(box.width) * double(box.height) * double(kDecodedBytesPerPixel);
+  } else if (turned_at_all) {
+    turned_bytes = (pw * c + ph * s + 2.0) * (pw * s + ph * c + 2.0) * double(kDecodedBytesPerPixel);
+  }
+  if (copy + turned_bytes > double(budget_ - decoded_bytes_) || (reshaped && box.width == 0)) {
     problems.push_back("an IMAGE of " + std::to_string(shared->GetWidth()) + " x " +
                        std::to_string(shared->GetHeight()) +
                        " pixels is drawn neither clipped nor turned: its own copy would take the drawing's "
@@ -277,18 +356,30 @@ void Dxf_Images::turn_and_clip(MB_Image& image, const Dxf_Record& r, std::vector
     const double sx = double(raster->GetWidth()) / columns, sy = double(raster->GetHeight()) / rows;
     std::vector<std::pair<double, double>> scaled;
     for (const auto& p : clip) scaled.emplace_back((p.first + 0.5) * sx - 0.5, (p.second + 0.5) * sy - 0.5);
-    clear_outside(*raster, scaled);
+    clear_outside(*raster, scaled, r.integer(290, kClipOutside) == kClipInside);
   }
-  if (!turned_at_all) return;
-  // The corners the turn uncovers stay transparent.
-  if (!raster->AlphaIsValid()) raster->AlphaSet(0, 0, raster->AlphaGet(0, 0));
-  std::unique_ptr<CxImage> turned(new CxImage);
-  if (!raster->Rotate(float(turn / kDxfDegree), turned.get()) || !turned->IsValid()) return;
+  std::unique_ptr<CxImage> turned;
+  if (reshaped) {
+    turned = on_axes(*raster, u, v, columns, rows, box);
+  } else if (turned_at_all) {
+    // The corners the turn uncovers stay transparent.
+    if (!raster->AlphaIsValid()) raster->AlphaSet(0, 0, raster->AlphaGet(0, 0));
+    turned.reset(new CxImage);
+    if (!raster->Rotate(float(turn / kDxfDegree), turned.get())) turned.reset();
+  }
+  if (!turned || !turned->IsValid()) return;
   decoded_bytes_ += turned->Raster().rgb.size() + turned->Raster().alpha.size();
   decoded_bytes_ -= size_t(copy);
-  const double w = image.width(), h = image.height();
   image.image(turned.release());
-  image.width(w * c + h * s);
-  image.height(w * s + h * c);
+  if (reshaped) {
+    const As_Pt corner(r.real(10, 0.0), r.real(20, 0.0), r.real(30, 0.0));
+    image.center(corner + As_Vec((box.low_x + box.high_x) * 0.5, (box.low_y + box.high_y) * 0.5, 0.0));
+    image.width(box.high_x - box.low_x);
+    image.height(box.high_y - box.low_y);
+  } else {
+    const double w = image.width(), h = image.height();
+    image.width(w * c + h * s);
+    image.height(w * s + h * c);
+  }
   image.angle(0.0);
 }

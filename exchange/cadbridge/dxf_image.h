@@ -57,8 +57,11 @@ class Dxf_Images {
                     std::vector<std::string>& problems);
   // Turns the picture of an image placed level (as make() places it) to the
   // direction of its record's width vector, the image then covering the
-  // turned picture's bounding box, and makes what lies outside the record's
-  // clip boundary transparent when its clipping is on (group 280). The
+  // turned picture's bounding box; a picture whose pixel vectors are skewed,
+  // mirrored or oblong and turned is drawn anew into its parallelogram's
+  // bounding box. Makes what lies outside the record's clip boundary (inside
+  // it, for an inverted clip: group 290) transparent when its clipping is on
+  // (group 280). The
   // image's own copy of the picture this takes counts against the budget:
   // past it the picture stays as placed and a line goes into `problems`.
   void turn_and_clip(MB_Image& image, const Dxf_Record& record, std::vector<std::string>& problems);

@@ -3,6 +3,7 @@
 
 #include "database/entities/mb_block.h"
 #include "database/entities/mb_insert.h"
+#include "database/entities/mb_line.h"
 #include "database/mb_drawing.h"
 #include "database/mb_layer.h"
 #include "exchange/cadbridge/dxf_linetype.h"
@@ -11,6 +12,17 @@ namespace {
 
 // Nesting deeper than this draws the inner blocks as they are stored.
 constexpr int kMaxDepth = 32;
+
+// What a block's object is copied into: the kernel copies a ray or a
+// construction line into a new plain line, which would draw as a segment of
+// its direction vector's length, so those get a target of their own kind.
+MB_Object* copy_target(const MB_Object* o) {
+  switch (o->object_id()) {
+    case MB_Object::ID_RAY: return new MB_Ray;
+    case MB_Object::ID_XLINE: return new MB_Xline;
+    default: return nullptr;
+  }
+}
 
 }  // namespace
 
@@ -143,8 +155,11 @@ MB_Block* Dxf_Inherit::copy_for(MB_Block* block, const Given& given, int depth) 
   drawing_.block_list().add_tail(copy);
   copies_[key] = copy;
   for (MB_Object* o = block->object_list().head(); o; o = o->next()) {
-    MB_Object* made = nullptr;
-    if (!o->copy_to(made) || !made) continue;
+    MB_Object* made = copy_target(o);
+    if (!o->copy_to(made) || !made) {
+      delete made;
+      continue;
+    }
     const uint8_t f = flags_of(o);
     if (made->is_drawable()) {
       MB_Drawable& d = *static_cast<MB_Drawable*>(made);

@@ -593,6 +593,35 @@ TEST(DxfEdges, BulgesFacesMeshesAndXlines) {
   expect_xy(m->get_point(1, 2), 1, 2);
 }
 
+// A block whose objects take the insert's colour or layer is copied for the
+// insert; its rays and construction lines stay unbounded in the copy, not
+// segments of their direction vector's length.
+TEST(DxfEdges, RaysAndXlinesStayUnboundedInCopiedBlocks) {
+  for (const char* colour : {"0", "256"}) {
+    SCOPED_TRACE(colour);
+    const std::string c = colour;
+    Dxf_Load load;
+    load.text(
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nRX\n70\n0\n10\n0\n20\n0\n30\n0\n3\nRX\n"
+        "0\nRAY\n8\n0\n62\n" +
+        c +
+        "\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+        "0\nXLINE\n8\n0\n62\n" +
+        c +
+        "\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+        "0\nENDBLK\n8\n0\n0\nENDSEC\n" +
+        dxf_entities("0\nINSERT\n8\nWALLS\n62\n1\n2\nRX\n10\n5\n20\n5\n30\n0\n"));
+    ASSERT_TRUE(load.ok);
+    MB_Insert* insert = load.first<MB_Insert>(ID::ID_INSERT);
+    ASSERT_NE(insert, nullptr);
+    ASSERT_NE(insert->block(), nullptr);
+    EXPECT_NE(insert->block()->name().ascii(), std::string("RX")) << "the block is copied for its insert";
+    std::vector<MB_Object::MB_ID> kinds;
+    for (MB_Object* o = insert->block()->object_list().head(); o; o = o->next()) kinds.push_back(o->object_id());
+    EXPECT_EQ(kinds, (std::vector<MB_Object::MB_ID>{ID::ID_RAY, ID::ID_XLINE}));
+  }
+}
+
 // Angles a whole number of turns apart draw the whole circle, as drawing
 // programs show them; any other pair is an arc.
 TEST(DxfCurves, ArcsOfWholeTurnsAreCircles) {

@@ -187,4 +187,102 @@ TEST(DxfImage, TurnedCopiesShareThePicturesBudget) {
   rmdir(folder.c_str());
 }
 
+// Pixel vectors that are no turn of square pixels place the picture as
+// written: a height vector pointing down shows it upside down, a slanted one
+// skews it, each into the bounding box of its parallelogram with the corners
+// off it transparent. An inverted clip (group 290) hides the inside of the
+// boundary. The picture: red, green over blue, white.
+TEST(DxfImage, PicturesFollowTheirPixelVectorsAndClipMode) {
+  const std::string folder = dxf_temp_path("image_shape");
+  mkdir(folder.c_str(), 0700);
+  CxImage picture;
+  ASSERT_TRUE(picture.Create(2, 2, 24));
+  const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0), blue = RGB(0, 0, 255), white = RGB(255, 255, 255);
+  picture.SetPixelColor(0, 0, red);
+  picture.SetPixelColor(1, 0, green);
+  picture.SetPixelColor(0, 1, blue);
+  picture.SetPixelColor(1, 1, white);
+  ASSERT_TRUE(picture.Save((folder + "/a.png").c_str(), CXIMAGE_FORMAT_PNG));
+  const COLORREF none = RGB(1, 2, 3);  // a transparent pixel
+  struct Pixel {
+    long x, y;
+    COLORREF colour;
+  };
+  const struct {
+    const char* what;
+    std::vector<Dxf_Group> groups;
+    struct {
+      double centre_x, centre_y, width, height;
+    } box;
+    std::vector<Pixel> pixels;
+  } cases[] = {
+      {"height vector down: upside down below the corner",
+       {{11, "1"}, {21, "0"}, {12, "0"}, {22, "-1"}},
+       {1.0, -1.0, 2.0, 2.0},
+       {{0, 0, blue}, {1, 0, white}, {0, 1, red}, {1, 1, green}}},
+      {"slanted height vector: skewed",
+       {{11, "1"}, {21, "0"}, {12, "1"}, {22, "1"}},
+       {2.0, 1.0, 4.0, 2.0},
+       {{0, 0, none}, {1, 0, red}, {1, 1, white}, {3, 1, none}}},
+      {"inverted clip: the boundary's inside is hidden",
+       {{11, "1"},
+        {21, "0"},
+        {12, "0"},
+        {22, "1"},
+        {280, "1"},
+        {71, "1"},
+        {14, "-0.5"},
+        {24, "-0.5"},
+        {14, "0.5"},
+        {24, "0.5"},
+        {290, "1"}},
+       {1.0, 1.0, 2.0, 2.0},
+       {{0, 0, none}, {1, 0, green}, {0, 1, blue}}},
+      {"clip: only the boundary's inside shows",
+       {{11, "1"},
+        {21, "0"},
+        {12, "0"},
+        {22, "1"},
+        {280, "1"},
+        {71, "1"},
+        {14, "-0.5"},
+        {24, "-0.5"},
+        {14, "0.5"},
+        {24, "0.5"}},
+       {1.0, 1.0, 2.0, 2.0},
+       {{0, 0, red}, {1, 0, none}, {0, 1, none}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Images images;
+    images.folder(folder + "/");
+    Dxf_Record record{"IMAGE", c.groups};
+    record.groups.push_back({13, "2"});
+    record.groups.push_back({23, "2"});
+    const DL_ImageData placed("A", 0, 0, 0, record.real(11, 0), record.real(21, 0), 0, record.real(12, 0),
+                              record.real(22, 0), 0, 2, 2, 50, 50, 0);
+    std::vector<std::string> problems;
+    std::unique_ptr<MB_Drawable> made(images.make(placed, {{"A", "a.png"}}, problems));
+    ASSERT_EQ(made->object_id(), ID::ID_IMAGE);
+    auto* image = static_cast<MB_Image*>(made.get());
+    images.turn_and_clip(*image, record, problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_NEAR(image->center().x(), c.box.centre_x, 1e-9);
+    EXPECT_NEAR(image->center().y(), c.box.centre_y, 1e-9);
+    EXPECT_NEAR(image->width(), c.box.width, 1e-9);
+    EXPECT_NEAR(image->height(), c.box.height, 1e-9);
+    const CxImage* shown = image->raster();
+    for (const Pixel& p : c.pixels) {
+      if (p.colour == none) {
+        EXPECT_EQ(shown->AlphaGet(p.x, p.y), 0) << p.x << "," << p.y;
+      } else {
+        EXPECT_EQ(shown->AlphaGet(p.x, p.y), 255) << p.x << "," << p.y;
+        EXPECT_EQ(shown->GetPixelColor(p.x, p.y), p.colour) << p.x << "," << p.y;
+      }
+    }
+  }
+  std::remove((folder + "/a.png").c_str());
+  rmdir(folder.c_str());
+}
+
 }  // namespace
