@@ -30,7 +30,9 @@ import logging
 import concurrent.futures
 import os
 import re
+import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -44,6 +46,9 @@ INK_LEVEL = 40  # brightest channel above this (of 255) is ink
 GREY_SATURATION = 0.3  # below this (of the brightest channel) a pixel is grey
 HUE_BINS = 24  # of 15 degrees each; a neighbouring bin counts as the same hue
 PEER_TIMEOUT = 120  # seconds per file, for hand runs over many files
+# The address space a worker drawing with the peer may take: a file the peer
+# never finishes (blocks inserting each other) must not take the machine.
+PEER_MEMORY = 6 << 30
 
 
 def private_matplotlib_folder():
@@ -209,16 +214,34 @@ def share(of, within):
     return 1.0 if n == 0 else float((of & within).sum()) / n
 
 
+class PeerTimeout(BaseException):
+    """Raised in the peer's drawing when it takes too long; not an Exception,
+    which the drawing's own guards would swallow."""
+
+
+def limit_memory():
+    soft, hard = resource.getrlimit(resource.RLIMIT_AS)
+    if hard == resource.RLIM_INFINITY or hard > PEER_MEMORY:
+        resource.setrlimit(resource.RLIMIT_AS, (PEER_MEMORY, hard))
+
+
 def compare(job):
     """One file: (path, recall, precision, colour, note); recall None on
     failure."""
     path, render, work, width, height = job
     base = os.path.join(work, os.path.basename(path).rsplit(".", 1)[0] + "-" + "%08x" % zlib.crc32(path.encode()))
     peer_png, ours_png = base + "-peer.png", base + "-ours.png"
+    def out_of_time(*_):
+        raise PeerTimeout(f"no picture after {PEER_TIMEOUT} s")
+
+    signal.signal(signal.SIGALRM, out_of_time)
+    signal.alarm(PEER_TIMEOUT)
     try:
         area, peer_failed = peer_render(path, peer_png, width, height)
-    except Exception as e:  # the peer's failure is reported, not ours
+    except (Exception, PeerTimeout) as e:  # the peer's failure is reported, not ours
         return path, None, None, None, "peer failed: " + (str(e).splitlines() or [type(e).__name__])[0][:80]
+    finally:
+        signal.alarm(0)
     if area is None:
         return path, None, None, None, "peer drew nothing"
     cmd = [render, path, ours_png, f"{width}x{height}"] + ["%.17g" % v for v in area]
@@ -309,7 +332,7 @@ def main():
     jobs = [(p, os.path.abspath(args.render), work, width, height) for p, _, _ in rows]
     least = {p: (r, q) for p, r, q in rows}
     results = []
-    with concurrent.futures.ProcessPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+    with concurrent.futures.ProcessPoolExecutor(max_workers=max(1, args.jobs), initializer=limit_memory) as pool:
         for path, recall, precision, colour, note in pool.map(compare, jobs):
             results.append((path, recall, precision, colour, note))
             shown = " ".join("%6s" % ("-" if v is None else f"{v:.3f}") for v in (recall, precision, colour))
