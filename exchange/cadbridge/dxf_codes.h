@@ -12,6 +12,9 @@ constexpr int kDxfByLayer = 256;
 // The groups of an entity's colour number and of its 24-bit colour.
 constexpr int kDxfColorCode = 62;
 constexpr int kDxfTrueColorCode = 420;
+// An entity's visibility (group 60): 1 marks one never drawn.
+constexpr int kDxfVisibilityCode = 60;
+constexpr int kDxfInvisible = 1;
 // Vertex flags (group 70) of a spline-fit polyline: the points of the curve
 // the writer fitted, and the frame they were fitted to, which drawing
 // programs do not draw.

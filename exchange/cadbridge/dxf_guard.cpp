@@ -178,6 +178,9 @@ class Guard {
     }
     if (in_block_) out_.text += "0\nENDBLK\n";
     out_.text += "0\nEOF\n";
+    if (invisible_ > 0) {
+      out_.notes.push_back("left out " + std::to_string(invisible_) + " entities marked invisible (group 60)");
+    }
     if (dropped_notes_ > 0) out_.notes.push_back("and " + std::to_string(dropped_notes_) + " more notes");
     if (dropped_problems_ > 0) {
       out_.problems.push_back("and " + std::to_string(dropped_problems_) + " more problems");
@@ -203,12 +206,42 @@ class Guard {
     }
   }
 
+  // Whether the record is an entity its file marks invisible (group 60 of
+  // 1), or belongs to one (a polyline's vertices, an insert's attributes):
+  // such entities are never drawn, and are left out.
+  bool invisible(const std::string& type) {
+    if (type == "SECTION") {
+      const std::string* name = value_of(2);
+      in_entities_ = name && (*name == "ENTITIES" || *name == "BLOCKS");
+      return false;
+    }
+    const bool part = type == "VERTEX" || type == "ATTRIB" || type == "SEQEND";
+    if (hiding_parts_) {
+      if (part) {
+        hiding_parts_ = type != "SEQEND";
+        return true;
+      }
+      hiding_parts_ = false;
+    }
+    if (!in_entities_ || type == "BLOCK" || type == "ENDBLK" || type == "VERTEX" || type == "SEQEND") return false;
+    if (int_of(kDxfVisibilityCode, 0) != kDxfInvisible) return false;
+    ++invisible_;
+    hiding_parts_ = type == "POLYLINE" || (type == "INSERT" && int_of(66, 0) == 1);
+    return true;
+  }
+
   // Checks the record gathered so far and writes it out when it is sound.
   void finish_record() {
     if (record_.empty()) return;
     std::string why;
     const std::string type = record_[0].code == 0 ? record_[0].value : std::string();
-    if (check_values(type, why) && check_structure(type, why)) {
+    const bool sound = check_values(type, why);
+    // An invisible entity is left out as the file means it, not as a fault.
+    if (sound && invisible(type)) {
+      record_.clear();
+      return;
+    }
+    if (sound && check_structure(type, why)) {
       write_record(type);
     } else {
       problem(at_line(record_[0].line, (type.empty() ? std::string("record") : type) + " left out: " + why));
@@ -555,6 +588,9 @@ class Guard {
   bool comma_noted_ = false;
   bool in_block_ = false;
   bool in_polyline_ = false;
+  bool in_entities_ = false;  // in the ENTITIES or BLOCKS section
+  bool hiding_parts_ = false;  // after an invisible entity with parts
+  size_t invisible_ = 0;
   bool in_mesh_ = false;
   Dxf_Text_Codec codec_;
   bool version_next_ = false;

@@ -834,4 +834,38 @@ TEST(DxfHandles, OldDimensionStylesKeepTheirArrowName) {
   EXPECT_NE(log.find("is not a handle; the record is kept"), std::string::npos) << log;
 }
 
+// Entities marked invisible (group 60 of 1, as dynamic blocks keep the
+// parts their other states show) are never drawn, with what belongs to them:
+// a polyline's vertices, an insert's attributes. What follows them is.
+TEST(DxfHandles, InvisibleEntitiesAreLeftOut) {
+  Dxf_Log_Folder folder;
+  Dxf_Load load;
+  load.text(
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n"
+      "0\nLINE\n8\n0\n60\n1\n10\n0\n20\n0\n11\n1\n21\n0\n"
+      "0\nCIRCLE\n8\n0\n60\n0\n10\n0\n20\n0\n40\n1\n0\nENDBLK\n8\n0\n0\nENDSEC\n" +
+      dxf_entities("0\nPOLYLINE\n8\n0\n60\n1\n66\n1\n70\n0\n0\nVERTEX\n8\n0\n10\n0\n20\n0\n"
+                   "0\nVERTEX\n8\n0\n10\n1\n20\n1\n0\nSEQEND\n8\n0\n"
+                   "0\nINSERT\n8\n0\n60\n1\n66\n1\n2\nB\n10\n5\n20\n0\n"
+                   "0\nATTRIB\n8\n0\n10\n5\n20\n0\n40\n1\n1\nA1\n2\nA\n70\n0\n0\nSEQEND\n8\n0\n"
+                   "0\nINSERT\n8\n0\n66\n1\n2\nB\n10\n9\n20\n0\n"
+                   "0\nATTRIB\n8\n0\n60\n1\n10\n9\n20\n0\n40\n1\n1\nA2\n2\nA\n70\n0\n"
+                   "0\nATTRIB\n8\n0\n10\n9\n20\n2\n40\n1\n1\nA3\n2\nB\n70\n0\n0\nSEQEND\n8\n0\n"
+                   "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n"));
+  ASSERT_TRUE(load.ok);
+  EXPECT_EQ(load.result, kCadbridgeLoaded) << folder.log();
+  const std::map<MB_Object::MB_ID, int> drawn = {{ID::ID_INSERT, 1}, {ID::ID_TEXT, 1}, {ID::ID_LINE, 1}};
+  EXPECT_EQ(load.counts(), drawn);
+  MB_Text* text = load.first<MB_Text>(ID::ID_TEXT);
+  ASSERT_NE(text, nullptr);
+  EXPECT_DOUBLE_EQ(text->base_pos().y(), 2.0);
+  MB_Block* b = load.drawing->find_block("B");
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(b->object_list().head(), nullptr);
+  EXPECT_EQ(b->object_list().head()->object_id(), ID::ID_CIRCLE);
+  EXPECT_EQ(b->object_list().count(), 1);
+  const std::string log = folder.log();
+  EXPECT_NE(log.find("left out 4 entities marked invisible"), std::string::npos) << log;
+}
+
 }  // namespace
