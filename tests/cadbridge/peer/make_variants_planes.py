@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Variants of planes, arrays of inserts, handles and block inheritance that
-the other generators leave out:  make_variants_v1.py FOLDER
+the other generators leave out:  make_variants_planes.py FOLDER
 Other normals than (0, 0, -1) (near the world's Z, below it, tilted), kinds
 whose points are the world's though they carry an extrusion, a part mirrored
 as a mirror command writes it, arrays with attributes, turned, scaled,
