@@ -30,7 +30,6 @@ import logging
 import concurrent.futures
 import os
 import re
-import resource
 import shutil
 import signal
 import subprocess
@@ -46,9 +45,6 @@ INK_LEVEL = 40  # brightest channel above this (of 255) is ink
 GREY_SATURATION = 0.3  # below this (of the brightest channel) a pixel is grey
 HUE_BINS = 24  # of 15 degrees each; a neighbouring bin counts as the same hue
 PEER_TIMEOUT = 120  # seconds per file, for hand runs over many files
-# The address space a worker drawing with the peer may take: a file the peer
-# never finishes (blocks inserting each other) must not take the machine.
-PEER_MEMORY = 6 << 30
 
 
 def private_matplotlib_folder():
@@ -215,14 +211,10 @@ def share(of, within):
 
 
 class PeerTimeout(BaseException):
-    """Raised in the peer's drawing when it takes too long; not an Exception,
-    which the drawing's own guards would swallow."""
-
-
-def limit_memory():
-    soft, hard = resource.getrlimit(resource.RLIMIT_AS)
-    if hard == resource.RLIM_INFINITY or hard > PEER_MEMORY:
-        resource.setrlimit(resource.RLIMIT_AS, (PEER_MEMORY, hard))
+    """Raised in the peer's drawing when it takes too long (a file it never
+    finishes, such as blocks inserting each other, would otherwise take the
+    machine's memory); not an Exception, which the drawing's own guards would
+    swallow."""
 
 
 def compare(job):
@@ -332,7 +324,7 @@ def main():
     jobs = [(p, os.path.abspath(args.render), work, width, height) for p, _, _ in rows]
     least = {p: (r, q) for p, r, q in rows}
     results = []
-    with concurrent.futures.ProcessPoolExecutor(max_workers=max(1, args.jobs), initializer=limit_memory) as pool:
+    with concurrent.futures.ProcessPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         for path, recall, precision, colour, note in pool.map(compare, jobs):
             results.append((path, recall, precision, colour, note))
             shown = " ".join("%6s" % ("-" if v is None else f"{v:.3f}") for v in (recall, precision, colour))
