@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "database/entities/mb_line.h"
 #include "database/entities/mb_text.h"
@@ -113,10 +114,17 @@ struct Stroke_Run {
   bool over;
 };
 
+// The shape number of the first of the standard fonts' symbols.
+constexpr int kFirstFontSymbol = 127;
+
 // The printable character a "%%nnn" code of this number stands for, as the
 // kernel's text takes it; empty for a control character or a number past
-// one byte.
+// one byte. Numbers 127 to 129 are the degree, plus-minus and diameter
+// signs of the standard shape fonts, as old drawings write them.
 std::string numbered_character(int n) {
+  static const char* const kFontSymbols[] = {"%%d", "%%p", "%%c"};
+  if (n >= kFirstFontSymbol && n < kFirstFontSymbol + int(std::size(kFontSymbols)))
+    return kFontSymbols[n - kFirstFontSymbol];
   if (n >= ' ' && n < 0x7F) return std::string(1, char(n));
   if (n < 0xA0 || n > 0xFF) return std::string();
   char escape[8];

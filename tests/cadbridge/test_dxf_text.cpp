@@ -689,7 +689,8 @@ TEST(DxfText, JustificationsAndFlagsPlaceTheText) {
 }
 
 // "%%u" and "%%o" draw a line under and over their run; "%%nnn" is
-// character nnn. Mirrored text mirrors its lines with it.
+// character nnn, and 127 to 129 the standard fonts' degree, plus-minus
+// and diameter signs. Mirrored text mirrors its lines with it.
 TEST(DxfText, PercentCodesStrokeRunsAndNameCharacters) {
   const struct {
     const char* name;
@@ -700,10 +701,11 @@ TEST(DxfText, PercentCodesStrokeRunsAndNameCharacters) {
     SCOPED_TRACE(c.name);
     Dxf_Load load;
     load.text(kShapeStandard +
-              dxf_entities(std::string("0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n10\n1\n%%uAB%%u%%o%%067%%o%%d\n") + c.more));
+              dxf_entities(std::string("0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n10\n1\n%%uAB%%u%%o%%067%%o%%d%%127%%128%%129%%130\n") +
+                           c.more));
     auto texts = texts_of(load);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0]->bytes(), "ABC%%d");
+    EXPECT_EQ(texts[0]->bytes(), "ABC%%d%%d%%p%%c");
     const auto lines = all_of<MB_Line>(load, ID::ID_LINE);
     ASSERT_EQ(lines.size(), 2u);
     const double ab = width_of("AB", 10, *load.drawing), abc = width_of("ABC", 10, *load.drawing);
