@@ -310,6 +310,17 @@ void DxfSeeds() {
                            "0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n41\n20\n1\n\\pxi-1,l2,r1,t2,c4,r6;a\tb^Ic d e f g"
                            "\\P\\pi1e300,l*,t1,2,3;x^I^Iy\\P\\pxqc,t;z\\P\\pl-1e300,t1e-300;w^I^Iw\n"
                            "0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\n\\pt0.5;^I^I^Ia\\P\\pi,l,r,q,t,;b\\p\n"));
+  // Inserts on layers that are off and frozen, an array with attributes,
+  // and entities marked invisible with and without their parts.
+  dxf("visibility",
+      Dxf("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nOFF\n70\n0\n62\n-3\n"
+          "0\nLAYER\n2\nICE\n70\n1\n62\n4\n0\nENDTAB\n0\nENDSEC\n" + block,
+          "0\nINSERT\n8\nOFF\n2\nB\n10\n0\n20\n0\n0\nINSERT\n8\nICE\n2\nB\n10\n3\n20\n0\n"
+          "0\nINSERT\n8\nOFF\n66\n1\n2\nC\n10\n0\n20\n5\n70\n3\n71\n2\n44\n4\n45\n4\n"
+          "0\nATTRIB\n8\n0\n10\n0\n20\n5\n40\n1\n1\na\n2\nA\n70\n0\n"
+          "0\nATTRIB\n8\n0\n60\n1\n10\n0\n20\n6\n40\n1\n1\nb\n2\nB\n70\n0\n0\nSEQEND\n8\n0\n"
+          "0\nPOLYLINE\n8\n0\n60\n1\n66\n1\n0\nVERTEX\n8\n0\n10\n0\n20\n0\n0\nSEQEND\n8\n0\n"
+          "0\nLINE\n8\n0\n60\n1\n10\n0\n20\n0\n11\n1\n21\n1\n0\nVERTEX\n8\n0\n10\n0\n20\n0\n"));
   // Single-line text codes: strokes on and off, numbered characters, carets;
   // a text ending in a caret, in "%%", in an open stroke.
   dxf("text_codes", Dxf("",
