@@ -15,6 +15,12 @@ constexpr int kDxfTrueColorCode = 420;
 // An entity's visibility (group 60): 1 marks one never drawn.
 constexpr int kDxfVisibilityCode = 60;
 constexpr int kDxfInvisible = 1;
+// Other groups of an entity's look: its line weight, transparency, line
+// type scale and thickness.
+constexpr int kDxfLineWeightCode = 370;
+constexpr int kDxfTransparencyCode = 440;
+constexpr int kDxfLineTypeScaleCode = 48;
+constexpr int kDxfThicknessCode = 39;
 // Vertex flags (group 70) of a spline-fit polyline: the points of the curve
 // the writer fitted, and the frame they were fitted to, which drawing
 // programs do not draw.

@@ -251,10 +251,19 @@ class Guard {
 
   // Every number in range. A handle that is not one (empty, or not
   // hexadecimal: handles are optional in old files and some writers fill
-  // them oddly) is left out with a note; the record stays. A DIMSTYLE
-  // record's group 5 is its arrow block's name, not a handle.
+  // them oddly) is left out with a note; the record stays. So is a number
+  // that only sets how an entity looks (its colour, weight, transparency,
+  // line type scale, thickness, visibility): the entity is drawn as if the
+  // group were not there. A DIMSTYLE record's group 5 is its arrow block's
+  // name, not a handle.
   bool check_values(const std::string& type, std::string& why) {
-    odd_handles_.clear();
+    dropped_groups_.clear();
+    const auto drop = [&](size_t i, const char* what) {
+      const Pair& p = record_[i];
+      dropped_groups_.push_back(i);
+      note(at_line(p.line, (type.empty() ? std::string("record") : type) + ": group " + std::to_string(p.code) +
+                               " \"" + p.value.substr(0, 40) + "\" " + what + "; the record is kept without it"));
+    };
     for (size_t i = 0; i < record_.size(); ++i) {
       const Pair& p = record_[i];
       double d;
@@ -262,21 +271,22 @@ class Guard {
       switch (kind_of(p.code)) {
         case Value_Kind::kReal:
           if (!parse_real(p.value, d) && !read_decimal_comma(record_[i], d)) {
-            return fail(why, p, "is not a finite number");
+            if (!looks_only(p.code)) return fail(why, p, "is not a finite number");
+            drop(i, "is not a finite number");
           }
           break;
         case Value_Kind::kInt:
           if (!parse_int(p.value, n) || (p.code < 160 || p.code > 169 ? n < INT32_MIN || n > INT32_MAX : false)) {
-            return fail(why, p, "is not an integer in range");
+            if (!looks_only(p.code)) return fail(why, p, "is not an integer in range");
+            drop(i, "is not an integer in range");
           }
           break;
         case Value_Kind::kHandle:
           if (!is_handle(p.value)) {
-            odd_handles_.push_back(i);
             if (type != "DIMSTYLE" || p.code != 5) {
-              note(at_line(p.line, (type.empty() ? std::string("record") : type) + ": group " + std::to_string(p.code) +
-                                       " \"" + p.value.substr(0, 40) +
-                                       "\" is not a handle; the record is kept without it"));
+              drop(i, "is not a handle");
+            } else {
+              dropped_groups_.push_back(i);
             }
           }
           break;
@@ -492,7 +502,7 @@ class Guard {
     size_t index = 0, odd = 0;
     for (const Pair& p : record_) {
       if (keep-- == 0) break;
-      if (odd < odd_handles_.size() && odd_handles_[odd] == index++) {
+      if (odd < dropped_groups_.size() && dropped_groups_[odd] == index++) {
         ++odd;
         continue;
       }
@@ -567,6 +577,21 @@ class Guard {
     return text;
   }
 
+  // Groups of an entity's look alone: colour number, line weight, true
+  // colour, transparency, line type scale, thickness, visibility.
+  static bool looks_only(int code) {
+    switch (code) {
+      case kDxfColorCode:
+      case kDxfTrueColorCode:
+      case kDxfVisibilityCode:
+      case kDxfLineWeightCode:
+      case kDxfTransparencyCode:
+      case kDxfLineTypeScaleCode:
+      case kDxfThicknessCode: return true;
+      default: return false;
+    }
+  }
+
   static bool is_ascii(const std::string& s) {
     for (unsigned char c : s) {
       if (c >= 0x80) return false;
@@ -577,8 +602,9 @@ class Guard {
   const std::string& bytes_;
   Dxf_Guarded& out_;
   std::vector<Pair> record_;
-  // Indexes in record_ of handle groups that hold no handle.
-  std::vector<size_t> odd_handles_;
+  // Indexes in record_ of groups left out of a record that is kept: handles
+  // that hold no handle, looks that hold no number.
+  std::vector<size_t> dropped_groups_;
   std::vector<Dxf_Width> pending_light_;
   Dxf_Width polyline_default_;
   int64_t max_count_ = 0;

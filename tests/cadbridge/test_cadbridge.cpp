@@ -194,6 +194,11 @@ TEST(Cadbridge, MalformedFilesLoadWhatTheyCan) {
       // Kept without it: handles are optional, an odd one only noted.
       {"bad handle", dxf_entities("0\nLINE\n5\nZZ\n10\n0\n20\n0\n11\n1\n21\n1\n" + kLine), kCadbridgeLoaded, 2, 0},
       {"empty handle", dxf_entities("0\nLINE\n5\n\n10\n0\n20\n0\n11\n1\n21\n1\n" + kLine), kCadbridgeLoaded, 2, 0},
+      // So is a number that only sets the entity's look.
+      {"colour not a number", dxf_entities("0\nLINE\n62\n256QSW\n10\n0\n20\n0\n11\n1\n21\n1\n" + kLine),
+       kCadbridgeLoaded, 2, 0},
+      {"weight and scale not numbers",
+       dxf_entities("0\nLINE\n370\nthin\n48\n1..5\n10\n0\n20\n0\n11\n1\n21\n1\n" + kLine), kCadbridgeLoaded, 2, 0},
       {"long value", dxf_entities("0\nTEXT\n1\n" + std::string(5000, 'a') + "\n" + kLine), kCadbridgePartly, 1, 0},
       {"vertex without polyline", dxf_entities("0\nVERTEX\n10\n0\n20\n0\n" + kLine), kCadbridgePartly, 1, 0},
       {"sound light polyline", dxf_entities("0\nLWPOLYLINE\n90\n2\n10\n0\n20\n0\n10\n1\n20\n1\n"), kCadbridgeLoaded, 0,
