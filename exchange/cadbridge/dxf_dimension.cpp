@@ -39,12 +39,34 @@ As_Pt point_of(const Dxf_Record& r, int x_code) {
 
 As_Pt plus(const As_Pt& a, double x, double y) { return As_Pt(a.x() + x, a.y() + y, a.z()); }
 
+// What the dimension measures: the file's own measurement (42), or where
+// the file gives none or 0 (old files, writers that leave it), the length
+// its definition points give for the kinds they give it alone.
+double measured(const Dxf_Record& r) {
+  const double given = r.real(42, 0.0);
+  if (given != 0.0) return given;
+  const As_Pt a = point_of(r, 13), b = point_of(r, 14);
+  switch (kind_of(r)) {
+    case kRotated: {
+      const double angle = r.real(50, 0.0) * kDxfDegree;
+      return std::fabs((b.x() - a.x()) * std::cos(angle) + (b.y() - a.y()) * std::sin(angle));
+    }
+    case kAligned: return std::hypot(b.x() - a.x(), b.y() - a.y());
+    case kDiameter:
+    case kRadius: {
+      const As_Pt centre = point_of(r, 10), curve = point_of(r, 15);
+      return std::hypot(curve.x() - centre.x(), curve.y() - centre.y());
+    }
+    default: return given;
+  }
+}
+
 // The measurement with the style's decimals, trailing zeros left out; an
 // angle (measured in radians) in degrees.
 std::string measurement(const Dxf_Record& r, int decimals) {
   const int kind = kind_of(r);
   const bool angle = kind == kAngular || kind == kAngular3;
-  const double value = r.real(42, 0.0) * (angle ? 1.0 / kDxfDegree : 1.0);
+  const double value = measured(r) * (angle ? 1.0 / kDxfDegree : 1.0);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
   std::string s = buf;

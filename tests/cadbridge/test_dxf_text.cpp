@@ -1085,11 +1085,18 @@ TEST(DxfDimension, PlainTextShowsTheMeasurementAsTheStyleSays) {
       {"", 0, "30", " ", nullptr},
       {"", 2, "1.5707963267948966", nullptr, "90%%d"},
       {"9\n$DIMDEC\n70\n0\n", 0, "12.5", nullptr, "12"},
+      // Without a measurement of the file's own, or with 0, the points give
+      // it: along the dimension line, between the origins, from the centre.
+      {"", 0, nullptr, nullptr, "30"},
+      {"", 1, "0", nullptr, "30"},
+      {"", 4, nullptr, "R<>", "R25.5"},
+      {"", 3, "0.0", nullptr, "25.5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown ? c.shown : "(none)");
     std::string groups = "0\nDIMENSION\n8\n0\n10\n30\n20\n10\n11\n15\n21\n11\n70\n" + std::to_string(c.kind) +
-                         "\n13\n0\n23\n0\n14\n30\n24\n0\n15\n5\n25\n5\n42\n" + c.measured + "\n";
+                         "\n13\n0\n23\n0\n14\n30\n24\n0\n15\n5\n25\n5\n";
+    if (c.measured) groups += std::string("42\n") + c.measured + "\n";
     if (c.override_text) groups += std::string("1\n") + c.override_text + "\n";
     Dxf_Load load;
     load.text("0\nSECTION\n2\nHEADER\n" + std::string(c.header) + "0\nENDSEC\n" + dxf_entities(groups));
