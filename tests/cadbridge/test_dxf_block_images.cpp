@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "database/entities/mb_block.h"
 #include "database/entities/mb_image.h"
 #include "database/entities/mb_insert.h"
+#include "exchange/cadbridge/dxf_block_images.h"
+#include "exchange/cadbridge/dxf_image.h"
 #include "geometry/as_tran.h"
 #include "tests/cadbridge/dxf_fixture.h"
 #include "ximage.h"
@@ -122,6 +125,56 @@ TEST(DxfBlockImages, PicturesTurnMirrorAndStretchWithTheirInserts) {
     EXPECT_NEAR(d.red_x, c.expected.red_x, 1e-6);
     EXPECT_NEAR(d.red_y, c.expected.red_y, 1e-6);
   }
+  for (const char* name : {"/pic.png", "/drawing.dxf"}) std::remove((folder + name).c_str());
+  rmdir(folder.c_str());
+}
+
+// The pictures drawn anew for inserts count against the drawing's budget
+// of pictures: past it a picture stays as stored and the log says so once.
+// Copies of blocks are bounded too: inserts turned in more ways than that
+// show the picture as stored beyond it.
+TEST(DxfBlockImages, PlacedPicturesAreBounded) {
+  const std::string folder = dxf_temp_path("block_images_bounded");
+  mkdir(folder.c_str(), 0700);
+  CxImage picture;
+  ASSERT_TRUE(picture.Create(16, 8, 24));  // 384 bytes decoded
+  ASSERT_TRUE(picture.Save((folder + "/pic.png").c_str(), CXIMAGE_FORMAT_PNG));
+
+  Dxf_Images images;
+  images.folder(folder + "/");
+  images.decoded_budget(1000);
+  std::vector<std::string> problems;
+  const DL_ImageData placed("A", 0, 0, 0, 1, 0, 0, 0, 1, 0, 16, 8, 50, 50, 0);
+  std::unique_ptr<MB_Drawable> made(images.make(placed, {{"A", "pic.png"}}, problems));
+  ASSERT_EQ(made->object_id(), MB_Object::ID_IMAGE);
+  auto* image = static_cast<MB_Image*>(made.get());
+  const As_Vec up(0, 1, 0), left(-1, 0, 0);
+  // A quarter turn: 8 x 16 pixels anew, 512 bytes, fit; the second does not.
+  std::unique_ptr<MB_Image> first(images.placed_through(*image, up, left, problems));
+  std::unique_ptr<MB_Image> second(images.placed_through(*image, up, left, problems));
+  std::unique_ptr<MB_Image> third(images.placed_through(*image, up, left, problems));
+  EXPECT_EQ(first->raster()->GetWidth(), 8u);
+  EXPECT_DOUBLE_EQ(first->width(), 8.0);
+  EXPECT_DOUBLE_EQ(first->height(), 16.0);
+  EXPECT_EQ(second->raster(), image->raster()) << "as stored, sharing the picture";
+  EXPECT_DOUBLE_EQ(second->width(), 16.0);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("past"), std::string::npos) << problems[0];
+
+  std::string inserts;
+  for (size_t k = 0; k <= Dxf_Block_Images::kMaxCopies; ++k)
+    inserts += "0\nINSERT\n8\n0\n2\nPIC\n10\n0\n20\n0\n50\n" + std::to_string(0.01 * double(k + 1)) + "\n";
+  const std::string path = folder + "/drawing.dxf";
+  dxf_write(path, block_image_dxf(inserts));
+  Dxf_Log_Folder log_folder;
+  Dxf_Load load;
+  load.file(path);
+  ASSERT_TRUE(load.ok);
+  size_t blocks = 0;
+  for (MB_Object* o = load.drawing->block_list().head(); o; o = o->next()) ++blocks;
+  EXPECT_LE(blocks, Dxf_Block_Images::kMaxCopies + 2);
+  EXPECT_NE(log_folder.log().find("placed in more than"), std::string::npos);
+
   for (const char* name : {"/pic.png", "/drawing.dxf"}) std::remove((folder + name).c_str());
   rmdir(folder.c_str());
 }
