@@ -68,6 +68,9 @@ class MB_Image : public MB_Drawable {
   CxImage* image() const;
   // The raster as it is (perhaps shared), for reading only.
   const CxImage* raster() const { return image_.get(); }
+  // The raster for another image to share (MB_Image(std::shared_ptr)):
+  // neither changes it through the other.
+  std::shared_ptr<CxImage> shared_raster() const { return image_; }
   // Takes the raster over, freeing the one it replaces.
   void image(CxImage* raster);
   const As_Pt& center() const { return centre_; }

@@ -107,6 +107,8 @@ class Dxf_Builder : public DL_CreationAdapter {
   // Turns and clips the image placed for an IMAGE record as its record asks
   // (Dxf_Images::turn_and_clip), within the budget of the drawing's pictures.
   void turn_and_clip(MB_Image& image, const Dxf_Record& record) { images_.turn_and_clip(image, record, problems_); }
+  // The drawing's pictures, for the passes that place them after the parse.
+  Dxf_Images& images() { return images_; }
   // How many inserts the file's arrays (MINSERT) make together; past it an
   // array draws its first cell only.
   void array_budget(int64_t cells) { array_budget_ = cells; }

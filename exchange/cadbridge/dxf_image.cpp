@@ -273,7 +273,9 @@ struct On_Axes {
       low_y = std::min(low_y, p.y()), high_y = std::max(high_y, p.y());
     }
     const double pixel = std::min(across.len() / raster_w, up.len() / raster_h);
-    const double w = std::ceil((high_x - low_x) / pixel), h = std::ceil((high_y - low_y) / pixel);
+    // A span of whole pixels but for rounding takes no extra pixel.
+    const auto pixels = [pixel](double span) { return std::ceil(span / pixel * (1.0 - 1e-9)); };
+    const double w = pixels(high_x - low_x), h = pixels(high_y - low_y);
     if (!(pixel > 0.0) || !std::isfinite(w * h) || w * h > double(QmRaster::kMaxPixels)) return;
     width = std::max<uint64_t>(1, uint64_t(w));
     height = std::max<uint64_t>(1, uint64_t(h));
@@ -382,4 +384,48 @@ void Dxf_Images::turn_and_clip(MB_Image& image, const Dxf_Record& r, std::vector
     image.height(w * s + h * c);
   }
   image.angle(0.0);
+}
+
+MB_Image* Dxf_Images::placed_through(MB_Image& image, const As_Vec& x_axis, const As_Vec& y_axis,
+                                     std::vector<std::string>& problems) {
+  const std::shared_ptr<CxImage> shared = image.shared_raster();
+  MB_Image* made = new MB_Image(shared);
+  MB_Object* target = made;
+  image.MB_Drawable::copy_to(target);
+  made->flag(image.flag());
+  made->center(image.center());
+  made->angle(image.angle());
+  made->alpha(image.alpha());
+  made->width(image.width());
+  made->height(image.height());
+  const As_Vec across = As_Vec(x_axis.x(), x_axis.y(), 0.0) * image.width();
+  const As_Vec up = As_Vec(y_axis.x(), y_axis.y(), 0.0) * image.height();
+  const double tol = 1e-9 * std::max(across.len(), up.len());
+  if (std::fabs(across.y()) <= tol && std::fabs(up.x()) <= tol && across.x() > 0.0 && up.y() > 0.0) {
+    // Along the axes: stretched alone.
+    made->width(across.x());
+    made->height(up.y());
+    return made;
+  }
+  if (!shared || !shared->IsValid()) return made;
+  const On_Axes box(across, up, 1.0, 1.0, double(shared->GetWidth()), double(shared->GetHeight()));
+  const double bytes = double(box.width) * double(box.height) * double(kDecodedBytesPerPixel);
+  std::unique_ptr<CxImage> redrawn;
+  if (box.width > 0 && bytes <= double(budget_ - decoded_bytes_)) redrawn = on_axes(*shared, across, up, 1.0, 1.0, box);
+  if (!redrawn || !redrawn->IsValid()) {
+    if (!placed_past_budget_) {
+      problems.push_back("an IMAGE of " + std::to_string(shared->GetWidth()) + " x " +
+                         std::to_string(shared->GetHeight()) +
+                         " pixels in a block is drawn upright and unstretched where an insert turns, mirrors or "
+                         "skews it: drawn anew it would take the drawing's pictures past " +
+                         std::to_string(budget_ >> 20) + " MiB");
+      placed_past_budget_ = true;
+    }
+    return made;
+  }
+  decoded_bytes_ += redrawn->Raster().rgb.size() + redrawn->Raster().alpha.size();
+  made->image(redrawn.release());
+  made->width(box.high_x - box.low_x);
+  made->height(box.high_y - box.low_y);
+  return made;
 }

@@ -65,6 +65,20 @@ class Dxf_Images {
   // image's own copy of the picture this takes counts against the budget:
   // past it the picture stays as placed and a line goes into `problems`.
   void turn_and_clip(MB_Image& image, const Dxf_Record& record, std::vector<std::string>& problems);
+  // A new image showing a block's `image` (placed level, as make() and
+  // turn_and_clip() leave it) the way an insert places it, when the
+  // insert's transform carries the block's X and Y axes to `x_axis` and
+  // `y_axis` (drawing directions, their lengths the stretch beyond the one
+  // scale factor the kernel gives a picture drawn through the transform).
+  // The kernel draws a picture upright, its centre carried by the
+  // transform: the new image keeps the centre and, for axes that stay
+  // along X and Y, the picture, resized; for axes turned, mirrored or
+  // skewed, the picture drawn anew into the bounding box of the
+  // parallelogram the axes make of it, within the budget of the drawing's
+  // pictures (past it the picture stays as stored and, once, a line goes
+  // into `problems`). The general attributes and flag are the image's.
+  MB_Image* placed_through(MB_Image& image, const As_Vec& x_axis, const As_Vec& y_axis,
+                           std::vector<std::string>& problems);
 
  private:
   // The path of a picture file to read, or empty with `why` set.
@@ -81,6 +95,7 @@ class Dxf_Images {
   std::map<std::string, Decoded> decoded_;  // by the path read
   size_t decoded_bytes_ = 0;
   size_t budget_ = kMaxDecodedBytes;
+  bool placed_past_budget_ = false;  // placed_through() said so
 };
 
 // The clip boundary of an IMAGE or WIPEOUT record in drawing coordinates,

@@ -53,6 +53,23 @@ void dxf_show_inserts_on_off_layers(MB_Drawing& drawing) {
   }
 }
 
+MB_Block* dxf_block_copy(MB_Drawing& drawing, const MB_Block& block, const std::string& suffix) {
+  const std::string name = std::string(block.name().ascii() ? block.name().ascii() : "") + suffix;
+  MB_Block* copy = new MB_Block(block.base_pos(), MB_String(name.c_str()), MB_String(""));
+  drawing.block_list().add_tail(copy);
+  return copy;
+}
+
+MB_Object* dxf_object_copy(MB_Object& o) {
+  MB_Object* made = copy_target(&o);
+  if (!o.copy_to(made) || !made) {
+    delete made;
+    return nullptr;
+  }
+  if (made->is_drawable()) static_cast<MB_Drawable*>(made)->flag(static_cast<MB_Drawable&>(o).flag());
+  return made;
+}
+
 uint8_t Dxf_Inherit::flags_of(const MB_Object* o) const {
   auto it = flags_.find(o);
   return it == flags_.end() ? 0 : it->second;
@@ -149,21 +166,14 @@ MB_Block* Dxf_Inherit::copy_for(MB_Block* block, const Given& given, int depth) 
   }
   if (!differs) return block;
   objects_ += count;
-  const std::string name =
-      std::string(block->name().ascii() ? block->name().ascii() : "") + "|" + std::to_string(copies_.size() + 1);
-  MB_Block* copy = new MB_Block(block->base_pos(), MB_String(name.c_str()), MB_String(""));
-  drawing_.block_list().add_tail(copy);
+  MB_Block* copy = dxf_block_copy(drawing_, *block, "|" + std::to_string(copies_.size() + 1));
   copies_[key] = copy;
   for (MB_Object* o = block->object_list().head(); o; o = o->next()) {
-    MB_Object* made = copy_target(o);
-    if (!o->copy_to(made) || !made) {
-      delete made;
-      continue;
-    }
+    MB_Object* made = dxf_object_copy(*o);
+    if (!made) continue;
     const uint8_t f = flags_of(o);
     if (made->is_drawable()) {
       MB_Drawable& d = *static_cast<MB_Drawable*>(made);
-      d.flag(static_cast<MB_Drawable*>(o)->flag());
       apply(d, o, f, given);
       if (MB_Insert* inner = mb_to_insert(made)) {
         const Given passed = given_by(*static_cast<MB_Drawable*>(o), &given);

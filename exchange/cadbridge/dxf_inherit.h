@@ -45,6 +45,13 @@ bool dxf_layer_hides(const MB_Layer& layer, const MB_Object& object);
 // insert on no layer, in its place in the drawing order.
 void dxf_show_inserts_on_off_layers(MB_Drawing& drawing);
 
+// A new empty block named after `block` with `suffix`, at its base point,
+// at the tail of the drawing's blocks: a copy of it to fill.
+MB_Block* dxf_block_copy(MB_Drawing& drawing, const MB_Block& block, const std::string& suffix);
+// A copy of an object of a block, of its own kind and with its flag, or
+// null when it cannot be copied.
+MB_Object* dxf_object_copy(MB_Object& object);
+
 class Dxf_Inherit {
  public:
   // `flags` gives, for each object placed in a block and each insert, how it

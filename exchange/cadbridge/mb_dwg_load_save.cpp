@@ -12,6 +12,7 @@
 #include "database/mb_names.h"
 #include "database/mb_undo_redo.h"
 #include "exchange/cadbridge/dxf_annotations.h"
+#include "exchange/cadbridge/dxf_block_images.h"
 #include "exchange/cadbridge/dxf_builder.h"
 #include "exchange/cadbridge/dxf_guard.h"
 #include "exchange/cadbridge/dxf_inherit.h"
@@ -125,6 +126,11 @@ int MB_Dwg_Load_Save::open(MB_Drawing& drawing, const char* path) {
   Dxf_Inherit inherit(drawing, builder.inherited(), &builder.line_types());
   inherit.run();
   for (const std::string& p : inherit.problems()) log_line(path, p);
+  // After the copies for what inserts give, so that each of those is
+  // placed too.
+  Dxf_Block_Images block_images(drawing, builder.images());
+  block_images.run();
+  for (const std::string& p : block_images.problems()) log_line(path, p);
   // The builder counts what annotations place through it.
   entities_ = builder.entity_count();
   blocks_ = builder.block_count();
