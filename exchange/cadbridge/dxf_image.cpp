@@ -276,7 +276,11 @@ struct On_Axes {
     // A span of whole pixels but for rounding takes no extra pixel.
     const auto pixels = [pixel](double span) { return std::ceil(span / pixel * (1.0 - 1e-9)); };
     const double w = pixels(high_x - low_x), h = pixels(high_y - low_y);
-    if (!(pixel > 0.0) || !std::isfinite(w * h) || w * h > double(QmRaster::kMaxPixels)) return;
+    // Pixel vectors along one line span no area: nothing to draw.
+    const double area = across.x() * up.y() - across.y() * up.x();
+    if (!(pixel > 0.0) || !(std::fabs(area) > 0.0) || !std::isfinite(area) || !std::isfinite(w * h) ||
+        w * h > double(QmRaster::kMaxPixels))
+      return;
     width = std::max<uint64_t>(1, uint64_t(w));
     height = std::max<uint64_t>(1, uint64_t(h));
   }
@@ -299,12 +303,14 @@ std::unique_ptr<CxImage> on_axes(const CxImage& picture, const As_Vec& u, const 
       const double x = box.low_x + (double(col) + 0.5) * step_x;
       // (a, b): the share of the width and of the height from the corner.
       const double a = (x * up.y() - y * up.x()) / det, b = (across.x() * y - across.y() * x) / det;
-      const long px = long(std::floor(a * double(pw))), py = long(std::floor((1.0 - b) * double(ph)));
-      if (px < 0 || py < 0 || px >= pw || py >= ph) {
+      const double fx = a * double(pw), fy = (1.0 - b) * double(ph);
+      // Off the picture, or no number at all (a parallelogram of no area).
+      if (!(fx >= 0.0 && fx < double(pw) && fy >= 0.0 && fy < double(ph))) {
         out->SetPixelColor(col, row, RGB(255, 255, 255));
         out->AlphaSet(col, row, 0);
         continue;
       }
+      const long px = long(fx), py = long(fy);
       out->SetPixelColor(col, row, picture.GetPixelColor(px, py));
       out->AlphaSet(col, row, picture.AlphaGet(px, py));
     }

@@ -285,4 +285,26 @@ TEST(DxfImage, PicturesFollowTheirPixelVectorsAndClipMode) {
   rmdir(folder.c_str());
 }
 
+// Pixel vectors along one line span no area: the picture is left as it was
+// placed, and why is said; nothing is sampled.
+TEST(DxfImage, PixelVectorsAlongOneLineDrawNothingNew) {
+  const std::string folder = dxf_temp_path("image_flat");
+  mkdir(folder.c_str(), 0700);
+  CxImage picture;
+  ASSERT_TRUE(picture.Create(4, 2, 24));
+  ASSERT_TRUE(picture.Save((folder + "/a.png").c_str(), CXIMAGE_FORMAT_PNG));
+  Dxf_Images images;
+  images.folder(folder + "/");
+  const Dxf_Record record{"IMAGE", {{11, "0.5"}, {21, "0"}, {12, "0.5"}, {22, "0"}, {13, "4"}, {23, "2"}}};
+  const DL_ImageData placed("A", 0, 0, 0, 0.5, 0, 0, 0.5, 0, 0, 4, 2, 50, 50, 0);
+  std::vector<std::string> problems;
+  std::unique_ptr<MB_Drawable> made(images.make(placed, {{"A", "a.png"}}, problems));
+  ASSERT_TRUE(made);
+  ASSERT_EQ(made->object_id(), ID::ID_IMAGE);
+  images.turn_and_clip(*static_cast<MB_Image*>(made.get()), record, problems);
+  EXPECT_EQ(problems.size(), 1u);
+  std::remove((folder + "/a.png").c_str());
+  rmdir(folder.c_str());
+}
+
 }  // namespace
