@@ -19,10 +19,13 @@ class Dxf_Builder;
 class MB_Block;
 class MB_Drawing;
 
-// A filled arrow head with its tip at `tip`, pointing away from `from`; a
-// colour of 0 or more (0x00BBGGRR) replaces the record's.
+// An arrow head with its tip at `tip`, pointing away from `from`: the
+// block `block` (drawn for a unit arrow pointing along x at its base point)
+// inserted at the tip, scaled by `size`; where no block of the name is
+// defined (or none is named), a filled one. A colour of 0 or more
+// (0x00BBGGRR) replaces the record's.
 void dxf_add_arrow(const As_Pt& tip, const As_Pt& from, double size, const Dxf_Record& record, Dxf_Target& target,
-                   int64_t color = -1);
+                   int64_t color = -1, const std::string& block = std::string());
 // DIMENSION: its geometry block inserted; without one (or naming a missing
 // or empty block) its definition points and text drawn plainly.
 void dxf_add_dimension(const Dxf_Record& record, Dxf_Target& target);

@@ -36,12 +36,15 @@ constexpr int kXdataInteger = 1070;
 // The DIMSTYLE groups of the colour of dimension and leader lines
 // (DIMCLRD), the text height (DIMTXT), the arrow size (DIMASZ), the scale of
 // both (DIMSCALE), the decimals of a measurement (DIMDEC) and the room
-// about the text (DIMGAP).
+// about the text (DIMGAP); the handles of the block records of the arrow
+// heads of dimension lines (DIMBLK) and of leaders (DIMLDRBLK).
 constexpr int kDimLineColorCode = 176;
 constexpr int kDimTextHeightCode = 140;
 constexpr int kDimArrowSizeCode = 41;
 constexpr int kDimScaleCode = 40;
 constexpr int kDimDecimalsCode = 271;
 constexpr int kDimGapCode = 147;
+constexpr int kDimArrowBlockCode = 342;
+constexpr int kDimLeaderArrowCode = 341;
 // $MEASUREMENT of a drawing in metric units (0 is imperial).
 constexpr int kDxfMetric = 1;

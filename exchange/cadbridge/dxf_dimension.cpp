@@ -109,8 +109,9 @@ void linear(const Dxf_Record& r, double angle, Dxf_Target& target) {
   line(fa, fb, r, target);
   const Dxf_Dim_Style style = target.header().dim_style_of(r);
   const double size = style.arrow * style.scale;
-  dxf_add_arrow(fa, fb, size, r, target);
-  dxf_add_arrow(fb, fa, size, r, target);
+  const std::string arrow = target.header().block_name(style.arrow_block);
+  dxf_add_arrow(fa, fb, size, r, target, -1, arrow);
+  dxf_add_arrow(fb, fa, size, r, target, -1, arrow);
 }
 
 // Counter-clockwise, from the angle `from` to the angle `to`, in [0, 2 pi).
@@ -133,8 +134,9 @@ void dimension_arc(const Dxf_Record& r, const As_Pt& centre, double radius, doub
   const Dxf_Dim_Style style = target.header().dim_style_of(r);
   const double size = style.arrow * style.scale;
   if (!(size > 0.0) || size >= radius) return;
-  dxf_add_arrow(at(start), at(start + size / radius), size, r, target);
-  dxf_add_arrow(at(end), at(end - size / radius), size, r, target);
+  const std::string arrow = target.header().block_name(style.arrow_block);
+  dxf_add_arrow(at(start), at(start + size / radius), size, r, target, -1, arrow);
+  dxf_add_arrow(at(end), at(end - size / radius), size, r, target, -1, arrow);
 }
 
 // The dimension arc of an angle of three points or of an arc's length:
@@ -221,8 +223,9 @@ void plain(const Dxf_Record& r, Dxf_Target& target) {
       const As_Pt a = point_of(r, 10), b = point_of(r, 15);
       line(a, b, r, target);
       const Dxf_Dim_Style style = target.header().dim_style_of(r);
-      dxf_add_arrow(b, a, style.arrow * style.scale, r, target);
-      if (kind == kDiameter) dxf_add_arrow(a, b, style.arrow * style.scale, r, target);
+      const std::string arrow = target.header().block_name(style.arrow_block);
+      dxf_add_arrow(b, a, style.arrow * style.scale, r, target, -1, arrow);
+      if (kind == kDiameter) dxf_add_arrow(a, b, style.arrow * style.scale, r, target, -1, arrow);
       break;
     }
     case kAngular: two_line_angle(r, target); break;

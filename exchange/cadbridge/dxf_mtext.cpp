@@ -677,7 +677,8 @@ std::vector<std::string> dxf_mtext_plain(const std::string& raw) {
   return out;
 }
 
-void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const Dxf_Record& from, Dxf_Target& target) {
+double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const Dxf_Record& from,
+                       Dxf_Target& target) {
   // Each run, stroke and fill is placed from the groups placing reads, not
   // from all the text's groups each time.
   const Dxf_Record placed_from = Dxf_Target::placing(from);
@@ -758,7 +759,7 @@ void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const
     if (!cut) target.skip("MTEXT lines past " + std::to_string(kDxfMaxMtextLines));
     lines.resize(kDxfMaxMtextLines);
   }
-  if (lines.empty()) return;
+  if (lines.empty()) return 0.0;
 
   std::vector<Laid> laid;
   laid.reserve(lines.size());
@@ -860,6 +861,7 @@ void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const
                    source(g.color), g.color);
     }
   }
+  return width;
 }
 namespace {
 

@@ -141,8 +141,9 @@ struct Dxf_Mtext_Frame {
 };
 
 // Places the text's lines as kernel texts with the layer and colour of
-// `from`.
-void dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const Dxf_Record& from, Dxf_Target& target);
+// `from`; returns the width they are set in (of one column), 0 for none.
+double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, const Dxf_Record& from,
+                       Dxf_Target& target);
 // The text of a record of MTEXT groups: the continuation groups (3) in
 // order, then the last group 1.
 std::string dxf_mtext_string(const Dxf_Record& r);

@@ -223,6 +223,8 @@ void set_dim_variable(Dxf_Dim_Style& s, int code, std::string_view value) {
     case kDimGapCode: s.gap = std::fabs(dxf_real(value)); return;
     case kDimDecimalsCode: s.decimals = std::clamp(dxf_integer(value), 0, kMaxDecimals); return;
     case kDimLineColorCode: s.line_color = dxf_integer(value); return;
+    case kDimArrowBlockCode: s.arrow_block = dxf_upper(std::string(value)); return;
+    case kDimLeaderArrowCode: s.leader_arrow_block = dxf_upper(std::string(value)); return;
     default: return;
   }
 }
@@ -254,6 +256,11 @@ Dxf_Dim_Style Dxf_Header::dim_style_of(const Dxf_Record& r) const {
     }
   }
   return s;
+}
+
+std::string Dxf_Header::block_name(const std::string& handle) const {
+  auto it = block_names.find(dxf_upper(handle));
+  return it != block_names.end() ? it->second : std::string();
 }
 
 const Dxf_Dim_Style& Dxf_Header::dim_style(const std::string& name) const {

@@ -33,6 +33,11 @@ struct Dxf_Dim_Style {
   int decimals = 2;    // DIMDEC: of a measurement shown
   int line_color = 0;  // DIMCLRD: colour number of dimension and leader lines
   double gap = 0.625;  // DIMGAP: room about the text (a negative one asks for a box; its size counts)
+  // DIMBLK, DIMLDRBLK: the handles (upper case) of the block records of the
+  // arrow heads of dimension lines and of leaders; empty for the closed
+  // filled one.
+  std::string arrow_block;
+  std::string leader_arrow_block;
 };
 
 // Drawing-wide values of the header that texts and dimensions fall back on,
@@ -44,6 +49,8 @@ struct Dxf_Header {
   // The names of the block records (BLOCK_RECORD) by upper-case handle, for
   // the records that name a block by its record's handle.
   std::map<std::string, std::string> block_names;
+  // The name of the block whose record has the handle; empty for none.
+  std::string block_name(const std::string& handle) const;
   // The names of the layers (LAYER) in the order of the table, which the
   // layer traits of proxy graphics index.
   std::vector<std::string> layer_names;

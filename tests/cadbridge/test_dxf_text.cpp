@@ -1155,6 +1155,110 @@ TEST(DxfLeader, ArrowTakesTheSizeOfItsStyleAndOverrides) {
   }
 }
 
+// The tables and blocks of a file whose arrow block "_DOT" (a circle about
+// the unit arrow's tip) has the record handle 7A; 7B names no block.
+const std::string kArrowBlockTables =
+    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nBLOCK_RECORD\n0\nBLOCK_RECORD\n5\n7A\n2\n_DOT\n0\nBLOCK_RECORD\n5\n7B\n2\n"
+    "_GONE\n0\nENDTAB\n0\nTABLE\n2\nDIMSTYLE\n70\n2\n0\nDIMSTYLE\n2\nS\n70\n0\n41\n2\n0\nDIMSTYLE\n2\nDOTS\n70\n0\n41\n"
+    "2\n341\n7a\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\n_DOT\n70\n0\n10\n0\n20\n0\n"
+    "0\nCIRCLE\n8\n0\n10\n-0.5\n20\n0\n40\n0.5\n0\nENDBLK\n8\n0\n0\nENDSEC\n";
+
+// A leader's arrow head is the block its style (DIMLDRBLK) or its own
+// override names, inserted at the first vertex along the first segment and
+// scaled by the arrow size; without one, or naming a record without a
+// block, it is the filled one.
+TEST(DxfLeader, ArrowHeadIsTheBlockItsStyleNames) {
+  const struct {
+    const char* what;
+    const char* style;
+    const char* overrides;
+    bool block;
+  } cases[] = {
+      {"none named", "S", "", false},
+      {"the style's", "DOTS", "", true},
+      {"its own", "S", "1070\n341\n1005\n7A\n", true},
+      {"a record without a block", "DOTS", "1070\n341\n1005\n7B\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(kArrowBlockTables + dxf_entities(std::string("0\nLEADER\n8\n0\n3\n") + c.style +
+                                               "\n71\n1\n76\n2\n10\n5\n20\n5\n30\n0\n10\n5\n20\n25\n30\n0\n"
+                                               "1001\nACAD\n1000\nDSTYLE\n1002\n{\n" +
+                                               c.overrides + "1002\n}\n"));
+    ASSERT_TRUE(load.ok);
+    auto counts = load.counts();
+    EXPECT_EQ(counts[ID::ID_SOLID], c.block ? 0 : 1);
+    MB_Insert* insert = load.first<MB_Insert>(ID::ID_INSERT);
+    ASSERT_EQ(insert != nullptr, c.block);
+    if (!insert) continue;
+    EXPECT_EQ(insert->block(), load.drawing->find_block("_DOT"));
+    EXPECT_EQ(insert->point().x(), 5.0);
+    EXPECT_EQ(insert->point().y(), 5.0);
+    EXPECT_NEAR(insert->angle(), -qm_pi / 2, 1e-12);
+    EXPECT_EQ(insert->scale()[0], 2.0);
+  }
+}
+
+// A multileader's own groups: its arrow heads' block (342), its lines'
+// colour (91), landings left off (291), its leaders straight, splines into
+// the landing's end or none (170), and the text underlined where a leader
+// from its side meets it so (173, 95); per leader a landing left off where
+// the leader meets the content from above or below (271); its text's
+// alignment (171) puts the top left, centre or right at the text location.
+TEST(DxfLeader, MultileaderTakesItsOwnGroups) {
+  const int64_t blue = int64_t(dxf_aci_color(5));
+  const struct {
+    const char* what;
+    const char* own;
+    const char* leader;
+    const char* alignment;
+    int inserts, solids, lines, polylines, splines;
+    int64_t line_color;
+    int text_from;  // -1: its right end at the location, 0 its middle, 1 its left
+  } cases[] = {
+      {"the style's", "", "", "1", 0, 1, 1, 1, 0, blue, 1},
+      {"an arrow block", "342\n7A\n", "", "1", 1, 0, 1, 1, 0, blue, 1},
+      {"a block record without a block", "342\n7B\n", "", "1", 0, 1, 1, 1, 0, blue, 1},
+      {"red lines", "91\n-1023410175\n", "", "1", 0, 1, 1, 1, 0, int64_t(dxf_aci_color(1)), 1},
+      {"lines by block", "91\n-1056964608\n", "", "1", 0, 1, 1, 1, 0, blue, 1},
+      {"no landing", "291\n0\n", "", "1", 0, 1, 0, 1, 0, blue, 1},
+      {"met from above", "291\n1\n", "271\n1\n", "1", 0, 1, 0, 1, 0, blue, 1},
+      {"splines", "170\n2\n", "", "1", 0, 1, 0, 0, 1, blue, 1},
+      {"no leaders", "170\n0\n173\n5\n", "", "1", 0, 0, 0, 0, 0, blue, 1},
+      {"underlined from the left", "173\n5\n", "", "1", 0, 1, 2, 1, 0, blue, 1},
+      {"underlined from the right only", "95\n6\n", "", "1", 0, 1, 1, 1, 0, blue, 1},
+      {"centred", "", "", "2", 0, 1, 1, 1, 0, blue, 0},
+      {"to the right", "", "", "3", 0, 1, 1, 1, 0, blue, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(kArrowBlockTables +
+              dxf_entities(
+                  std::string("0\nMULTILEADER\n8\n0\n62\n5\n300\nCONTEXT_DATA{\n40\n1\n41\n2.5\n140\n1\n"
+                              "304\nNote\n12\n20\n22\n12\n32\n0\n13\n1\n23\n0\n33\n0\n171\n") +
+                  c.alignment + "\n302\nLEADER{\n10\n18\n20\n10\n30\n0\n11\n1\n21\n0\n31\n0\n40\n1\n" + c.leader +
+                  "304\nLEADER_LINE{\n10\n0\n20\n0\n30\n0\n10\n10\n20\n10\n30\n0\n305\n}\n303\n}\n301\n}\n" + c.own));
+    ASSERT_TRUE(load.ok);
+    auto counts = load.counts();
+    EXPECT_EQ(counts[ID::ID_INSERT], c.inserts);
+    EXPECT_EQ(counts[ID::ID_SOLID], c.solids);
+    EXPECT_EQ(counts[ID::ID_LINE], c.lines);
+    EXPECT_EQ(counts[ID::ID_POLYLINE], c.polylines);
+    EXPECT_EQ(counts[ID::ID_BSPLINE], c.splines);
+    if (MB_Polyline* line = load.first<MB_Polyline>(ID::ID_POLYLINE)) {
+      EXPECT_EQ(int64_t(uint32_t(line->general().color())), c.line_color);
+    }
+    // The landing ends left of the text, a unit short of it.
+    auto texts = texts_of(load);
+    ASSERT_EQ(texts.size(), 1u);
+    // "Note" is some 9 units wide.
+    const double x = texts[0]->base_pos().x(), expected = c.text_from > 0 ? 20.0 : c.text_from == 0 ? 17.0 : 14.0;
+    EXPECT_NEAR(x, expected, c.text_from > 0 ? 1e-9 : 2.0);
+  }
+}
+
 // A multiline of three vertices, its elements at 0, -3 and -6 along each
 // mitre, after the objects holding its style (read wherever they stand).
 std::string mline(const char* style, int flags) {
