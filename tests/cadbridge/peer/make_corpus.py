@@ -36,6 +36,8 @@ from ezdxf.render import R12Spline
 from ezdxf.render.arrows import ARROWS
 from ezdxf.tools.standards import setup_dimstyle
 
+from corpus_cases import write_cases
+
 VERSIONS = ["R12", "R2000", "R2007", "R2013", "R2018"]
 MIRROR = (0, 0, -1)
 TILTED = (0.35, -0.25, 0.9)
@@ -979,16 +981,7 @@ def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     write_picture(folder)
-    for name, make in CASES.items():
-        first = VERSIONS.index(FIRST_VERSION.get(name, VERSIONS[0]))
-        for version in VERSIONS[first:]:
-            modern = version != "R12"
-            doc = ezdxf.new(version, setup=True)
-            make(doc, modern)
-            path = os.path.join(folder, f"{name}_{version}.dxf")
-            doc.saveas(path)
-            if name in AFTER:
-                AFTER[name](path, version)
+    write_cases(folder, CASES, VERSIONS, first=FIRST_VERSION, after=AFTER)
     return 0
 
 

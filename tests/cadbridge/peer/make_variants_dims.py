@@ -9,6 +9,8 @@ import sys
 import ezdxf
 from ezdxf.math import Vec2, Vec3
 
+from corpus_cases import write_cases
+
 VERSIONS = ["R12", "R2000", "R2004", "R2007", "R2010", "R2013", "R2018"]
 
 
@@ -307,22 +309,7 @@ MODERN_ONLY = {"vd_mleader_kinds", "vd_leader_kinds"}
 
 
 def main():
-    folder = sys.argv[1]
-    os.makedirs(folder, exist_ok=True)
-    only = sys.argv[2:]
-    for name, make in CASES.items():
-        if only and name not in only:
-            continue
-        for version in VERSIONS:
-            if version == "R12" and name in MODERN_ONLY:
-                continue
-            doc = ezdxf.new(version, setup=True)
-            try:
-                make(doc, version != "R12")
-            except Exception as e:
-                print(name, version, "FAILED", repr(e))
-                continue
-            doc.saveas(os.path.join(folder, f"{name}_{version}.dxf"))
+    write_cases(sys.argv[1], CASES, VERSIONS, first={name: "R2000" for name in MODERN_ONLY}, only=sys.argv[2:])
 
 
 

@@ -10,6 +10,8 @@ import ezdxf
 from ezdxf.addons.table import Table
 from ezdxf.math import Vec3
 
+from corpus_cases import write_cases
+
 VERSIONS = ["R12", "R2000", "R2018"]
 
 
@@ -495,25 +497,9 @@ MODERN_ONLY = {"lw_widths", "wipeouts", "wipeouts_noframe", "wipeouts_frame", "w
 
 
 def main():
-    folder = sys.argv[1]
-    os.makedirs(folder, exist_ok=True)
-    only = sys.argv[2:]
-    for name, (make, after) in CASES.items():
-        if only and name not in only:
-            continue
-        for version in VERSIONS:
-            if version == "R12" and name in MODERN_ONLY:
-                continue
-            doc = ezdxf.new(version, setup=True)
-            try:
-                make(doc, version != "R12")
-            except Exception as e:
-                print(name, version, "FAILED", repr(e))
-                continue
-            path = os.path.join(folder, f"{name}_{version}.dxf")
-            doc.saveas(path)
-            if after:
-                after(path, version)
+    write_cases(sys.argv[1], {name: make for name, (make, _) in CASES.items()}, VERSIONS,
+                first={name: "R2000" for name in MODERN_ONLY},
+                after={name: edit for name, (_, edit) in CASES.items() if edit}, only=sys.argv[2:])
 
 
 if __name__ == "__main__":

@@ -10,6 +10,8 @@ import sys
 import ezdxf
 from ezdxf.math import Vec3
 
+from corpus_cases import write_cases
+
 VERSIONS = ["R12", "R2000", "R2018"]
 MIRROR = (0, 0, -1)
 TILTED = (0.3, 0.4, 0.866)
@@ -358,14 +360,7 @@ FIRST = {"hatch_edges_mirror": "R2000", "ellipse_mirror": "R2000", "mtext_mirror
 
 
 def main():
-    folder = sys.argv[1]
-    os.makedirs(folder, exist_ok=True)
-    for name, make in CASES.items():
-        first = VERSIONS.index(FIRST.get(name, "R12"))
-        for version in VERSIONS[first:]:
-            doc = ezdxf.new(version, setup=True)
-            make(doc, version != "R12")
-            doc.saveas(os.path.join(folder, f"{name}_{version}.dxf"))
+    write_cases(sys.argv[1], CASES, VERSIONS, first=FIRST)
     return 0
 
 

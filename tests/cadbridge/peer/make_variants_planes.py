@@ -16,6 +16,8 @@ import sys
 import ezdxf
 from ezdxf.math import OCS, Matrix44, Vec3
 
+from corpus_cases import write_cases
+
 VERSIONS = ["R12", "R2000", "R2004", "R2010", "R2018"]
 MIRROR = (0, 0, -1)
 # Below the world's Z, tilted, and near Z (inside the arbitrary axis
@@ -408,12 +410,7 @@ FIRST = {"ellipse_normals": "R2000", "hatch_normals": "R2000"}
 
 def main():
     folder = sys.argv[1]
-    os.makedirs(folder, exist_ok=True)
-    for name, make in CASES.items():
-        for version in VERSIONS[VERSIONS.index(FIRST.get(name, "R12")):]:
-            doc = ezdxf.new(version, setup=True)
-            make(doc, version != "R12")
-            doc.saveas(os.path.join(folder, f"{name}_{version}.dxf"))
+    write_cases(folder, CASES, VERSIONS, first=FIRST)
     edits = dict(HANDLE_EDITS, r12_arrows=r12_arrow_names)
     for edit_name, edit in edits.items():
         for version in ["R12"] if edit_name == "r12_arrows" else VERSIONS:

@@ -15,6 +15,8 @@ from ezdxf.tools.standards import setup_dimstyle
 from ezdxf.render.arrows import ARROWS
 from ezdxf.math import Vec2
 
+from corpus_cases import write_cases
+
 VERSIONS = ["R12", "R2000", "R2007", "R2018"]
 
 
@@ -339,20 +341,7 @@ AFTER = {"mtext_hand_embedded": hand_embedded}
 
 
 def main():
-    folder = sys.argv[1]
-    os.makedirs(folder, exist_ok=True)
-    only = sys.argv[2:]
-    for name, make in CASES.items():
-        if only and name not in only:
-            continue
-        first = VERSIONS.index(FIRST.get(name, "R12"))
-        for version in VERSIONS[first:]:
-            doc = ezdxf.new(version, setup=True)
-            make(doc, version != "R12")
-            path = os.path.join(folder, f"{name}_{version}.dxf")
-            doc.saveas(path)
-            if name in AFTER:
-                AFTER[name](path, version)
+    write_cases(sys.argv[1], CASES, VERSIONS, first=FIRST, after=AFTER, only=sys.argv[2:])
 
 
 if __name__ == "__main__":
