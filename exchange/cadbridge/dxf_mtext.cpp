@@ -974,10 +974,39 @@ int64_t dxf_raw_color(int raw) {
   return -1;
 }
 
+namespace {
+
+// The handles of the texts that hold a multi-line text's later columns, in
+// the extended data versions before 2018 write (ACAD_MTEXT_COLUMNS).
+std::vector<std::string> column_handles(const Dxf_Record& r) {
+  std::vector<std::string> handles;
+  bool in_columns = false;
+  for (const Dxf_Group& g : r.groups) {
+    if (g.code == 1000) in_columns = g.value == "ACAD_MTEXT_COLUMNS_BEGIN";
+    if (in_columns && g.code == 1005 && handles.size() < kDxfMaxMtextLines) handles.emplace_back(g.value);
+  }
+  return handles;
+}
+
+}  // namespace
+
 void dxf_add_mtext(const Dxf_Record& record, Dxf_Target& target) {
   // The embedded object's groups 10, 11 and 40 to 46 are its own location
   // and sizes, not the text's.
   Dxf_Record r, embedded;
   record.split_embedded(r, embedded);
-  dxf_place_mtext(dxf_mtext_string(r), dxf_mtext_frame(r, embedded, target), r, target);
+  Dxf_Mtext_Frame frame = dxf_mtext_frame(r, embedded, target);
+  if (frame.columns.kind != Dxf_Column_Kind::kNone) target.column_texts(column_handles(r), frame.columns.width);
+  std::string text = dxf_mtext_string(r);
+  if (const double column = target.column_width(r.text(5)); column > 0.0) {
+    // A later column of another text: one column of that text's, of its
+    // own height; the column break that ends it opens no other.
+    frame.box_width = column;
+    frame.columns = Dxf_Mtext_Columns{};
+    frame.columns.kind = Dxf_Column_Kind::kStatic;
+    frame.columns.width = column;
+    frame.columns.height = std::max(0.0, r.real(46, 0.0));
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\\N") == 0) text.resize(text.size() - 2);
+  }
+  dxf_place_mtext(text, frame, r, target);
 }

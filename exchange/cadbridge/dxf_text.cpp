@@ -357,6 +357,19 @@ double Dxf_Target::width(const std::string& gbk, const Dxf_Text_Look& look) {
   return w;
 }
 
+void Dxf_Target::column_texts(const std::vector<std::string>& handles, double width) {
+  if (!(width > 0.0) || !std::isfinite(width)) return;
+  for (const std::string& h : handles) {
+    if (column_widths_.size() >= kMaxRememberedWidths) return;
+    column_widths_[dxf_upper(h)] = width;
+  }
+}
+
+double Dxf_Target::column_width(const std::string& handle) const {
+  auto it = column_widths_.find(dxf_upper(handle));
+  return it == column_widths_.end() ? 0.0 : it->second;
+}
+
 double Dxf_Target::x_height(const std::string& style) {
   auto it = x_heights_.find(style);
   if (it != x_heights_.end()) return it->second;

@@ -126,6 +126,14 @@ class Dxf_Target {
   // file an MTEXT font switch names, found as a STYLE record's font is
   // found. Made in the drawing once per pair; `style` itself for no font.
   std::string font_style(const std::string& style, const std::string& font);
+  // The columns after the first of a multi-line text set in columns, as
+  // versions before 2018 write them: multi-line texts of their own, whose
+  // handles the first names, each as wide as the first's columns (its own
+  // reference width spans them all).
+  void column_texts(const std::vector<std::string>& handles, double width);
+  // The width of the column a text of this handle holds; 0 for a text no
+  // other names as its column.
+  double column_width(const std::string& handle) const;
   // The text styles of the file by handle (group 5 of a STYLE record), for
   // the records that name their style by handle; `fallback` for a handle
   // not known.
@@ -154,6 +162,7 @@ class Dxf_Target {
   std::unordered_map<std::string, double> widths_;
   std::unordered_map<std::string, double> x_heights_;
   std::map<std::pair<std::string, std::string>, std::string> font_styles_;
+  std::unordered_map<std::string, double> column_widths_;  // by handle in capitals
   std::map<std::string, std::string> style_handles_;
   std::shared_ptr<Dxf_Shape_Files> shape_files_;
 };

@@ -498,6 +498,28 @@ TEST(DxfMtext, ColumnsSetTheTextSideBySide) {
   }
 }
 
+// Versions before 2018 write the columns after the first of a static set
+// as multi-line texts of their own, whose handles the first lists; their
+// own reference width spans every column. Each wraps at the column width,
+// and the column break that ends it opens no column beyond it.
+TEST(DxfMtext, LaterColumnsOfOlderVersionsWrapAtTheColumnWidth) {
+  const std::string columns =
+      "1001\nACAD\n1000\nACAD_MTEXT_COLUMN_INFO_BEGIN\n1070\n75\n1070\n1\n1070\n76\n1070\n2\n1070\n48\n1040\n30\n"
+      "1070\n49\n1040\n5\n1000\nACAD_MTEXT_COLUMN_INFO_END\n1000\nACAD_MTEXT_COLUMNS_BEGIN\n1070\n47\n1070\n2\n"
+      "1005\n71\n1000\nACAD_MTEXT_COLUMNS_END\n";
+  Dxf_Load load;
+  load.text(dxf_entities(mtext("a\\N", 1, "5\n2D\n41\n30\n") + columns +
+                         "0\nMTEXT\n5\n71\n8\n0\n10\n135\n20\n100\n40\n10\n41\n65\n71\n1\n1\nbbb ccc ddd\\N\n"));
+  const auto texts = texts_of(load);
+  std::set<long> rows;
+  for (const MB_Text* t : texts) {
+    if (t->base_pos().x() < 130) continue;
+    EXPECT_NEAR(t->base_pos().x(), 135, 1e-9) << t->bytes();
+    rows.insert(std::lround(t->base_pos().y()));
+  }
+  EXPECT_EQ(rows.size(), 3u);
+}
+
 // Columns of a set height are a frame that tall, which the attachment
 // point places (the text hangs from the frame's top), whatever the text's
 // own height; columns as tall as their text are placed by the text.
