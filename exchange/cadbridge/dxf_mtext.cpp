@@ -964,6 +964,11 @@ Dxf_Mtext_Frame dxf_mtext_frame(const Dxf_Record& r, const Dxf_Record& embedded,
                                        : Dxf_Ocs::of(r).plane_angle(As_Vec(1.0, 0.0, 0.0));
   frame.columns = columns_of(r, embedded);
   frame.fill = fill_of(r, frame.height > 0.0 ? frame.height : target.header().text_size);
+  // Versions before 2018 write the frame as polylines of its own, which
+  // the extended data names: those draw it.
+  if (std::any_of(r.groups.begin(), r.groups.end(),
+                  [](const Dxf_Group& g) { return g.code == 1000 && g.value == "ACAD_MTEXT_TEXT_BORDERS_BEGIN"; }))
+    frame.fill.frame = false;
   return frame;
 }
 

@@ -408,8 +408,9 @@ TEST(DxfMtext, StacksAndStrokesDrawAsLines) {
 }
 
 // The background fill is a solid beneath the text, around its column and
-// wider by (scale - 1) text heights; the frame flag draws its outline. A
-// fill in the view's colour is a mask.
+// wider by (scale - 1) text heights; the frame flag draws its outline,
+// unless the file draws the frame as polylines of its own (as versions
+// before 2018 do). A fill in the view's colour is a mask.
 TEST(DxfMtext, BackgroundFillLiesBeneathTheText) {
   const struct {
     const char* name;
@@ -421,6 +422,10 @@ TEST(DxfMtext, BackgroundFillLiesBeneathTheText) {
       {"colour index", "90\n1\n63\n1\n45\n1.5\n", int64_t(RGB(255, 0, 0)), false, 0},
       {"true colour", "90\n1\n63\n1\n421\n65280\n45\n1.5\n", int64_t(RGB(0, 255, 0)), false, 0},
       {"with frame", "90\n17\n63\n5\n45\n1.5\n", int64_t(RGB(0, 0, 255)), false, 4},
+      {"with a frame the file draws",
+       "90\n17\n63\n5\n45\n1.5\n1001\nACAD\n1000\nACAD_MTEXT_TEXT_BORDERS_BEGIN\n1070\n81\n1070\n1\n1005\n9F\n"
+       "1000\nACAD_MTEXT_TEXT_BORDERS_END\n",
+       int64_t(RGB(0, 0, 255)), false, 0},
       {"view colour", "90\n3\n63\n1\n45\n1.5\n", -1, true, 0},
       {"none", "63\n1\n45\n1.5\n", -1, false, 0},
   };
