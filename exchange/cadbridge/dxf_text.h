@@ -32,6 +32,7 @@ struct Dxf_Dim_Style {
   double scale = 1.0;  // DIMSCALE
   int decimals = 2;    // DIMDEC: of a measurement shown
   int line_color = 0;  // DIMCLRD: colour number of dimension and leader lines
+  int text_color = 0;  // DIMCLRT: colour number of dimension texts
   double gap = 0.625;  // DIMGAP: room about the text (a negative one asks for a box; its size counts)
   // DIMBLK, DIMLDRBLK: the handles (upper case) of the block records of the
   // arrow heads of dimension lines and of leaders; empty for the closed
@@ -44,7 +45,7 @@ struct Dxf_Dim_Style {
 // and the dimension styles of the tables.
 struct Dxf_Header {
   double text_size = 2.5;                           // $TEXTSIZE
-  Dxf_Dim_Style dim;                                // $DIMTXT, $DIMASZ, $DIMSCALE, $DIMDEC, $DIMGAP
+  Dxf_Dim_Style dim;                                // $DIMTXT, $DIMASZ, $DIMSCALE, $DIMDEC, $DIMGAP, $DIMCLR*
   std::map<std::string, Dxf_Dim_Style> dim_styles;  // by upper-case name
   // The names of the block records (BLOCK_RECORD) by upper-case handle, for
   // the records that name a block by its record's handle.

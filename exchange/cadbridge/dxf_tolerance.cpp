@@ -6,7 +6,9 @@
 // x-axis direction (11, in the world) in the plane of the extrusion. Text
 // is the dimension style's text height (DIMTXT times DIMSCALE) in the
 // drawing's standard style, centred in its row's height of twice that, with
-// the style's gap (DIMGAP) before and after what a box holds. Without the
+// the style's gap (DIMGAP) before and after what a box holds. The boxes take
+// the colour of dimension lines (DIMCLRD), texts and symbols that of
+// dimension texts (DIMCLRT); of BYBLOCK or BYLAYER, the record's own. Without the
 // symbol font the symbols are drawn as line work of our own, a text height
 // tall; an empty box is left out.
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "database/entities/mb_text.h"
 #include "database/entities/mb_text_style.h"
 #include "exchange/cadbridge/dxf_annotations.h"
+#include "exchange/cadbridge/dxf_builder.h"
 #include "exchange/cadbridge/dxf_codes.h"
 #include "exchange/cadbridge/dxf_ocs.h"
 
@@ -97,6 +100,8 @@ class Frame_Out {
   }
 
   double h() const { return h_; }
+  // The colour of what is drawn next (-1: the record's own).
+  void pen(int64_t color) { color_ = color; }
   // A point of the frame, in its plane about the insertion point.
   As_Pt point(double x, double y) const {
     const double c = std::cos(angle_), s = std::sin(angle_);
@@ -129,7 +134,7 @@ class Frame_Out {
   }
 
  private:
-  void put(MB_Drawable* e) { target_.place(ocs_.place_about(e, at_), from_); }
+  void put(MB_Drawable* e) { target_.place(ocs_.place_about(e, at_), from_, color_); }
 
   Dxf_Target& target_;
   Dxf_Record from_;
@@ -137,6 +142,7 @@ class Frame_Out {
   As_Pt at_;
   double angle_ = 0.0;
   double h_;
+  int64_t color_ = -1;
   Dxf_Text_Look look_;
 };
 
@@ -242,6 +248,7 @@ void dxf_add_tolerance(const Dxf_Record& r, Dxf_Target& target) {
   const double h = style.text * style.scale, gap = style.gap * style.scale;
   const std::vector<std::vector<Box>> rows = parse(r.text(1));
   Frame_Out out(r, target, h);
+  const int64_t line_color = dxf_part_color(style.line_color), text_color = dxf_part_color(style.text_color);
   const double row_height = kRowHeight * h;
   bool drawn = false;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -255,6 +262,7 @@ void dxf_add_tolerance(const Dxf_Record& r, Dxf_Target& target) {
       // A box of a lone symbol is square.
       const double width = std::max(content + 2 * gap, box.size() == 1 && box[0].symbol ? row_height : 0.0);
       double x = left + (width - content) / 2;
+      out.pen(text_color);
       for (const Piece& piece : box) {
         if (piece.symbol) {
           symbol(out, piece.symbol, x + kSymbolAdvance * h / 2, middle);
@@ -264,6 +272,7 @@ void dxf_add_tolerance(const Dxf_Record& r, Dxf_Target& target) {
           x += out.width(piece.text, h);
         }
       }
+      out.pen(line_color);
       out.lines({xy(left, bottom), xy(left + width, bottom), xy(left + width, top), xy(left, top), xy(left, bottom)});
       left += width;
       drawn = true;

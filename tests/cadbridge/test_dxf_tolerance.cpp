@@ -13,6 +13,7 @@
 #include "database/entities/mb_lines.h"
 #include "database/entities/mb_text.h"
 #include "database/entities/mb_text_style.h"
+#include "exchange/cadbridge/dxf_builder.h"
 #include "tests/cadbridge/dxf_fixture.h"
 
 namespace {
@@ -22,9 +23,9 @@ using ID = MB_Object::MB_ID;
 // A file with the dimension style FRAMES (text 2, scale 1.5, gap 0.5) and
 // one TOLERANCE of that style at (10, 20) with the string and x-axis.
 std::string tolerance_dxf(const std::string& string, const char* x_axis = "11\n1\n21\n0\n31\n0\n",
-                          const char* scale = "1.5") {
-  return "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n0\nDIMSTYLE\n2\nFRAMES\n70\n0\n140\n2\n40\n" +
-         std::string(scale) + "\n147\n0.5\n0\nENDTAB\n0\nENDSEC\n" +
+                          const char* scale = "1.5", const std::string& header = "", const std::string& colours = "") {
+  return header + "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n0\nDIMSTYLE\n2\nFRAMES\n70\n0\n140\n2\n40\n" +
+         std::string(scale) + "\n147\n0.5\n" + colours + "0\nENDTAB\n0\nENDSEC\n" +
          dxf_entities("0\nTOLERANCE\n8\nGDT\n62\n3\n3\nFRAMES\n10\n10\n20\n20\n30\n0\n1\n" + string + "\n" + x_axis);
 }
 
@@ -150,6 +151,46 @@ TEST(DxfTolerance, SymbolsAreDrawnAsLineWork) {
     ASSERT_EQ(words.size(), 2u) << letter;
     EXPECT_EQ(words[1]->string().ascii()[0], letter - 32) << letter;
     EXPECT_EQ(load.counts()[ID::ID_CIRCLE], 1) << letter;
+  }
+}
+
+// The boxes take the colour of dimension lines (DIMCLRD), texts and symbols
+// that of dimension texts (DIMCLRT), from the style or else the header; of
+// BYBLOCK or BYLAYER, the record's own green.
+TEST(DxfTolerance, BoxesTakeTheDimensionLineColourAndTextsTheTextColour) {
+  const uint32_t red = dxf_aci_color(1), green = dxf_aci_color(3), blue = dxf_aci_color(5);
+  const std::string header = "0\nSECTION\n2\nHEADER\n9\n$DIMCLRD\n70\n1\n9\n$DIMCLRT\n70\n5\n0\nENDSEC\n";
+  struct Case {
+    const char* what;
+    std::string header, colours;
+    uint32_t box, text;
+  } cases[] = {
+      {"the style's", "", "176\n1\n178\n5\n", red, blue},
+      {"the header's", header, "", red, blue},
+      {"BYBLOCK and BYLAYER", "", "176\n0\n178\n256\n", green, green},
+      {"none", "", "", green, green},
+  };
+  for (const Case& c : cases) {
+    Dxf_Load load;
+    load.text(tolerance_dxf("{\\Fgdt;j}0.1%%vA", "11\n1\n21\n0\n31\n0\n", "1.5", c.header, c.colours));
+    ASSERT_TRUE(load.ok) << c.what;
+    int boxes = 0, words = 0, circles = 0;
+    for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next()) {
+      const uint32_t colour = uint32_t(static_cast<MB_Drawable*>(o)->general().display_color());
+      if (o->object_id() == ID::ID_LINES && static_cast<const MB_Lines*>(o)->count() == 5) {
+        EXPECT_EQ(colour, c.box) << c.what;
+        ++boxes;
+      } else if (o->object_id() == ID::ID_TEXT) {
+        EXPECT_EQ(colour, c.text) << c.what;
+        ++words;
+      } else if (o->object_id() == ID::ID_CIRCLE) {  // the position symbol
+        EXPECT_EQ(colour, c.text) << c.what;
+        ++circles;
+      }
+    }
+    EXPECT_EQ(boxes, 2) << c.what;
+    EXPECT_EQ(words, 2) << c.what;
+    EXPECT_GE(circles, 1) << c.what;
   }
 }
 
