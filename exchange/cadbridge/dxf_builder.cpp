@@ -499,15 +499,22 @@ void Dxf_Builder::addKnot(const DL_KnotData& d) {
   if (spline_open_) knots_.push_back(d.k);
 }
 
-// The kernel's spline passes through fit points. A spline given only by its
-// control points is sampled along its curve and the samples become the fit
-// points; without a usable knot vector the control points themselves are used.
+// The kernel's spline passes through fit points. A spline given by its
+// control points (with or without the fit points it was made through, which
+// writers add beside them) is sampled along its curve and the samples become
+// the fit points; without a usable knot vector the control points themselves
+// are used. Fit points alone are the kernel's fit points.
 void Dxf_Builder::finish_spline() {
   if (!spline_open_) return;
   spline_open_ = false;
   if (in_paper_space()) return;
+  // As many control points as the degree asks make the curve; the fit
+  // points then only record how it was made (and dxflib pads a fit-point
+  // count the file announces but leaves out with points at the origin).
+  const bool by_fit_points = fit_.size() >= 2 && control_.size() <= size_t(std::max(1u, spline_.degree));
+  if (!by_fit_points) fit_.clear();
   std::vector<As_Pt> points;
-  if (fit_.size() >= 2) {
+  if (by_fit_points) {
     for (const DL_FitPointData& f : fit_) points.emplace_back(f.x, f.y, f.z);
   } else {
     points = dxf_spline_points(control_, knots_, spline_.degree, (spline_.flags & kDxfSplinePeriodic) != 0);

@@ -702,6 +702,16 @@ TEST(DxfCurves, SplinesOfMissingOrPeriodicKnotsAndClosedFitPoints) {
       {"closed fit points",
        "70\n9\n71\n3\n74\n4\n" + std::string("11\n0\n21\n0\n11\n10\n21\n0\n11\n10\n21\n10\n11\n0\n21\n10\n"), true,
        NAN},
+      // The fit points writers keep beside the control points record how
+      // the curve was made; the control points make it.
+      {"control and fit points",
+       "70\n8\n71\n3\n72\n8\n73\n4\n74\n2\n" + std::string("40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n40\n1\n") +
+           arch + "11\n0\n21\n0\n11\n4\n21\n0\n",
+       false, 1.5},
+      {"a fit-point count without its points",
+       "70\n8\n71\n3\n72\n8\n73\n4\n74\n3\n" + std::string("40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n40\n1\n") +
+           arch,
+       false, 1.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
