@@ -11,6 +11,7 @@
 #include "database/entities/mb_line.h"
 #include "database/mb_drawing.h"
 #include "exchange/cadbridge/dxf_annotations.h"
+#include "exchange/cadbridge/dxf_builder.h"
 #include "exchange/cadbridge/dxf_codes.h"
 #include "exchange/cadbridge/dxf_mtext.h"
 
@@ -40,9 +41,10 @@ As_Pt point_of(const Dxf_Record& r, int x_code) {
 As_Pt plus(const As_Pt& a, double x, double y) { return As_Pt(a.x() + x, a.y() + y, a.z()); }
 
 // What the dimension measures: the file's own measurement (42), or where
-// the file gives none or 0 (old files, writers that leave it), the length
-// its definition points give for the kinds they give it alone.
-double measured(const Dxf_Record& r) {
+// the file gives none or 0 (old files, writers that leave it), what its
+// definition points give: `drawn`, the angle or length of the arc drawn for
+// the kinds measured along one.
+double measured(const Dxf_Record& r, double drawn) {
   const double given = r.real(42, 0.0);
   if (given != 0.0) return given;
   const As_Pt a = point_of(r, 13), b = point_of(r, 14);
@@ -57,16 +59,19 @@ double measured(const Dxf_Record& r) {
       const As_Pt centre = point_of(r, 10), curve = point_of(r, 15);
       return std::hypot(curve.x() - centre.x(), curve.y() - centre.y());
     }
+    case kAngular:
+    case kAngular3:
+    case kArcLength: return drawn;
     default: return given;
   }
 }
 
 // The measurement with the style's decimals, trailing zeros left out; an
 // angle (measured in radians) in degrees.
-std::string measurement(const Dxf_Record& r, int decimals) {
+std::string measurement(const Dxf_Record& r, int decimals, double drawn) {
   const int kind = kind_of(r);
   const bool angle = kind == kAngular || kind == kAngular3;
-  const double value = measured(r) * (angle ? 1.0 / kDxfDegree : 1.0);
+  const double value = measured(r, drawn) * (angle ? 1.0 / kDxfDegree : 1.0);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
   std::string s = buf;
@@ -80,8 +85,8 @@ std::string measurement(const Dxf_Record& r, int decimals) {
 
 // The text shown: the override with "<>" standing for the measurement; a
 // lone space hides the text.
-std::string dimension_text(const Dxf_Record& r, int decimals) {
-  const std::string value = measurement(r, decimals);
+std::string dimension_text(const Dxf_Record& r, int decimals, double drawn) {
+  const std::string value = measurement(r, decimals, drawn);
   std::string text = r.text(1);
   if (text.empty()) return value;
   if (text == " ") return std::string();
@@ -90,13 +95,36 @@ std::string dimension_text(const Dxf_Record& r, int decimals) {
   return text;
 }
 
-void line(const As_Pt& a, const As_Pt& b, const Dxf_Record& r, Dxf_Target& target) {
-  target.place(new MB_Line(a, b), r);
+// How a dimension drawn from its points draws: its style, and its pens, the
+// dimension line, arc and arrows in the colour of dimension lines (DIMCLRD),
+// extension lines in theirs (DIMCLRE), the text in its own (DIMCLRT); of
+// BYBLOCK or BYLAYER, the dimension's own colour.
+struct Look {
+  explicit Look(const Dxf_Dim_Style& s)
+      : style(s),
+        line(dxf_part_color(s.line_color)),
+        extension(dxf_part_color(s.extension_color)),
+        text(dxf_part_color(s.text_color)) {}
+  Dxf_Dim_Style style;
+  int64_t line, extension, text;
+};
+
+// Where the text stands by default: the middle of the dimension line or
+// arc, and the way out from it that text above the line moves (none for a
+// text on the line); for an arc, its sweep and length.
+struct Text_Place {
+  As_Pt middle;
+  double out_x = 0.0, out_y = 0.0;
+  double sweep = 0.0, length = 0.0;
+};
+
+void line(const As_Pt& a, const As_Pt& b, const Dxf_Record& r, Dxf_Target& target, int64_t color) {
+  target.place(new MB_Line(a, b), r, color);
 }
 
 // Extension lines from the two origins to the dimension line through
 // `on_line` along `angle`, the dimension line between them, and its arrows.
-void linear(const Dxf_Record& r, double angle, Dxf_Target& target) {
+Text_Place linear(const Dxf_Record& r, double angle, const Look& look, Dxf_Target& target) {
   const As_Pt on_line = point_of(r, 10), a = point_of(r, 13), b = point_of(r, 14);
   const double ux = std::cos(angle), uy = std::sin(angle);
   auto foot = [&](const As_Pt& p) {
@@ -104,14 +132,17 @@ void linear(const Dxf_Record& r, double angle, Dxf_Target& target) {
     return plus(on_line, t * ux, t * uy);
   };
   const As_Pt fa = foot(a), fb = foot(b);
-  line(a, fa, r, target);
-  line(b, fb, r, target);
-  line(fa, fb, r, target);
-  const Dxf_Dim_Style style = target.header().dim_style_of(r);
-  const double size = style.arrow * style.scale;
-  const std::string arrow = target.header().block_name(style.arrow_block);
-  dxf_add_arrow(fa, fb, size, r, target, -1, arrow);
-  dxf_add_arrow(fb, fa, size, r, target, -1, arrow);
+  line(a, fa, r, target, look.extension);
+  line(b, fb, r, target, look.extension);
+  line(fa, fb, r, target, look.line);
+  const double size = look.style.arrow * look.style.scale;
+  const std::string arrow = target.header().block_name(look.style.arrow_block);
+  dxf_add_arrow(fa, fb, size, r, target, look.line, arrow);
+  dxf_add_arrow(fb, fa, size, r, target, look.line, arrow);
+  // Above the line as its text reads: up the page, or left where it stands.
+  const double text_angle = std::remainder(angle, qm_pi);
+  return Text_Place{plus(fa, (fb.x() - fa.x()) / 2, (fb.y() - fa.y()) / 2), -std::sin(text_angle),
+                    std::cos(text_angle)};
 }
 
 // Counter-clockwise, from the angle `from` to the angle `to`, in [0, 2 pi).
@@ -123,41 +154,43 @@ double sweep(double from, double to) {
 // The dimension arc about `centre` of `radius`, counter-clockwise from the
 // angle `start` to `end`, with its arrows, and extension lines from
 // `from_start` and `from_end` (where given) out to its ends.
-void dimension_arc(const Dxf_Record& r, const As_Pt& centre, double radius, double start, double end,
-                   const As_Pt* from_start, const As_Pt* from_end, Dxf_Target& target) {
+Text_Place dimension_arc(const Dxf_Record& r, const As_Pt& centre, double radius, double start, double end,
+                         const As_Pt* from_start, const As_Pt* from_end, const Look& look, Dxf_Target& target) {
   auto at = [&](double t) {
     return As_Pt(centre.x() + radius * std::cos(t), centre.y() + radius * std::sin(t), centre.z());
   };
-  if (from_start) line(*from_start, at(start), r, target);
-  if (from_end) line(*from_end, at(end), r, target);
-  target.place(new MB_Arc(centre, radius, start, end), r);
-  const Dxf_Dim_Style style = target.header().dim_style_of(r);
-  const double size = style.arrow * style.scale;
-  if (!(size > 0.0) || size >= radius) return;
-  const std::string arrow = target.header().block_name(style.arrow_block);
-  dxf_add_arrow(at(start), at(start + size / radius), size, r, target, -1, arrow);
-  dxf_add_arrow(at(end), at(end - size / radius), size, r, target, -1, arrow);
+  if (from_start) line(*from_start, at(start), r, target, look.extension);
+  if (from_end) line(*from_end, at(end), r, target, look.extension);
+  target.place(new MB_Arc(centre, radius, start, end), r, look.line);
+  const double swept = sweep(start, end), middle = start + swept / 2;
+  const Text_Place place{at(middle), std::cos(middle), std::sin(middle), swept, swept * radius};
+  const double size = look.style.arrow * look.style.scale;
+  if (!(size > 0.0) || size >= radius) return place;
+  const std::string arrow = target.header().block_name(look.style.arrow_block);
+  dxf_add_arrow(at(start), at(start + size / radius), size, r, target, look.line, arrow);
+  dxf_add_arrow(at(end), at(end - size / radius), size, r, target, look.line, arrow);
+  return place;
 }
 
 // The dimension arc of an angle of three points or of an arc's length:
 // about the centre (15) through the point on it (10), between the
 // directions of the two points measured (13, 14) on the side of the point
 // on it, with extension lines from the two points out to it.
-void arc_dimension(const Dxf_Record& r, Dxf_Target& target) {
+Text_Place arc_dimension(const Dxf_Record& r, const Look& look, Dxf_Target& target) {
   const As_Pt centre = point_of(r, 15), on_arc = point_of(r, 10);
   As_Pt a = point_of(r, 13), b = point_of(r, 14);
   const double radius = std::hypot(on_arc.x() - centre.x(), on_arc.y() - centre.y());
-  if (!(radius > 0.0) || !std::isfinite(radius)) return;
+  if (!(radius > 0.0) || !std::isfinite(radius)) return Text_Place{on_arc};
   auto angle_of = [&](const As_Pt& p) { return std::atan2(p.y() - centre.y(), p.x() - centre.x()); };
   if (sweep(angle_of(a), angle_of(on_arc)) > sweep(angle_of(a), angle_of(b))) std::swap(a, b);
-  dimension_arc(r, centre, radius, angle_of(a), angle_of(b), &a, &b, target);
+  return dimension_arc(r, centre, radius, angle_of(a), angle_of(b), &a, &b, look, target);
 }
 
 // The angle between two lines (13 to 14 and 15 to 10): the dimension arc
 // about the point where they cross, through the point on it (16), between
 // the two rays, one along each line, that hold that point. Where the arc
 // misses a line's own stretch, an extension line joins its nearer end.
-void two_line_angle(const Dxf_Record& r, Dxf_Target& target) {
+Text_Place two_line_angle(const Dxf_Record& r, const Look& look, Dxf_Target& target) {
   const As_Pt lines[2][2] = {{point_of(r, 13), point_of(r, 14)}, {point_of(r, 15), point_of(r, 10)}};
   const As_Pt on_arc = point_of(r, 16);
   double dir[2][2];
@@ -166,12 +199,12 @@ void two_line_angle(const Dxf_Record& r, Dxf_Target& target) {
     dir[k][1] = lines[k][1].y() - lines[k][0].y();
   }
   const double cross = dir[0][0] * dir[1][1] - dir[0][1] * dir[1][0];
-  if (!(std::fabs(cross) > 0.0) || !std::isfinite(cross)) return;
+  if (!(std::fabs(cross) > 0.0) || !std::isfinite(cross)) return Text_Place{on_arc};
   const double t =
       ((lines[1][0].x() - lines[0][0].x()) * dir[1][1] - (lines[1][0].y() - lines[0][0].y()) * dir[1][0]) / cross;
   const As_Pt centre = plus(lines[0][0], t * dir[0][0], t * dir[0][1]);
   const double radius = std::hypot(on_arc.x() - centre.x(), on_arc.y() - centre.y());
-  if (!(radius > 0.0) || !std::isfinite(radius)) return;
+  if (!(radius > 0.0) || !std::isfinite(radius)) return Text_Place{on_arc};
   // The start of the extension line to the arc's end along `angle` from
   // line k: the point of the line's stretch nearest that end; none where
   // the arc meets the stretch.
@@ -195,24 +228,26 @@ void two_line_angle(const Dxf_Record& r, Dxf_Target& target) {
         first = 1;
       }
       if (sweep(start, towards) > sweep(start, end)) continue;
-      dimension_arc(r, centre, radius, start, end, from(first, start), from(1 - first, end), target);
-      return;
+      return dimension_arc(r, centre, radius, start, end, from(first, start), from(1 - first, end), look, target);
     }
   }
+  return Text_Place{on_arc};
 }
 
 void plain(const Dxf_Record& r, Dxf_Target& target) {
   const int kind = kind_of(r);
+  const Look look(target.header().dim_style_of(r));
   double text_angle = 0.0;
+  Text_Place place{point_of(r, 10)};
   switch (kind) {
     case kRotated:
       text_angle = r.real(50, 0.0) * kDxfDegree;
-      linear(r, text_angle, target);
+      place = linear(r, text_angle, look, target);
       break;
     case kAligned: {
       const As_Pt a = point_of(r, 13), b = point_of(r, 14);
       text_angle = std::atan2(b.y() - a.y(), b.x() - a.x());
-      linear(r, text_angle, target);
+      place = linear(r, text_angle, look, target);
       break;
     }
     case kDiameter:
@@ -221,31 +256,39 @@ void plain(const Dxf_Record& r, Dxf_Target& target) {
       // spans the curve from 15 to the point across (10), an arrow at each
       // end.
       const As_Pt a = point_of(r, 10), b = point_of(r, 15);
-      line(a, b, r, target);
-      const Dxf_Dim_Style style = target.header().dim_style_of(r);
-      const std::string arrow = target.header().block_name(style.arrow_block);
-      dxf_add_arrow(b, a, style.arrow * style.scale, r, target, -1, arrow);
-      if (kind == kDiameter) dxf_add_arrow(a, b, style.arrow * style.scale, r, target, -1, arrow);
+      line(a, b, r, target, look.line);
+      const std::string arrow = target.header().block_name(look.style.arrow_block);
+      const double size = look.style.arrow * look.style.scale;
+      dxf_add_arrow(b, a, size, r, target, look.line, arrow);
+      if (kind == kDiameter) dxf_add_arrow(a, b, size, r, target, look.line, arrow);
+      text_angle = std::remainder(std::atan2(b.y() - a.y(), b.x() - a.x()), qm_pi);
+      place = Text_Place{plus(a, (b.x() - a.x()) / 2, (b.y() - a.y()) / 2), -std::sin(text_angle),
+                         std::cos(text_angle)};
       break;
     }
-    case kAngular: two_line_angle(r, target); break;
+    case kAngular: place = two_line_angle(r, look, target); break;
     case kAngular3:
-    case kArcLength: arc_dimension(r, target); break;
+    case kArcLength: place = arc_dimension(r, look, target); break;
     case kOrdinate:
-      line(point_of(r, 13), point_of(r, 14), r, target);
+      line(point_of(r, 13), point_of(r, 14), r, target, look.line);
+      place = Text_Place{point_of(r, 14)};
       break;
     default:
       break;
   }
-  const Dxf_Dim_Style style = target.header().dim_style_of(r);
-  const std::string text = dimension_text(r, style.decimals);
+  const std::string text = dimension_text(r, look.style.decimals, kind == kArcLength ? place.length : place.sweep);
   if (text.empty()) return;
   Dxf_Mtext_Frame frame;
-  frame.insert = point_of(r, 11);
+  frame.height = look.style.text * look.style.scale;
+  // The file's text position (11); else the default one: on the middle of
+  // the dimension line, or above it by the gap where the style puts the
+  // text above (DIMTAD).
+  const double lift = look.style.text_above ? look.style.gap * look.style.scale + frame.height / 2 : 0.0;
+  frame.insert = r.has(11) ? point_of(r, 11) : plus(place.middle, lift * place.out_x, lift * place.out_y);
   frame.angle = r.has(53) ? r.real(53, 0.0) * kDxfDegree : std::remainder(text_angle, qm_pi);
-  frame.height = style.text * style.scale;
   frame.attachment = kAttachMiddleCentre;
   frame.style = r.text(7, "Standard");
+  frame.color = look.text;
   dxf_place_mtext(text, frame, r, target);
 }
 

@@ -192,7 +192,9 @@ void Dxf_Header::read(const Dxf_Record& header) {
     }
     if (name && *name == "$DIMDEC" && g.code == 70) dim.decimals = std::clamp(dxf_integer(g.value), 0, kMaxDecimals);
     if (name && *name == "$DIMCLRD" && g.code == 70) dim.line_color = dxf_integer(g.value);
+    if (name && *name == "$DIMCLRE" && g.code == 70) dim.extension_color = dxf_integer(g.value);
     if (name && *name == "$DIMCLRT" && g.code == 70) dim.text_color = dxf_integer(g.value);
+    if (name && *name == "$DIMTAD" && g.code == 70) dim.text_above = dxf_integer(g.value) != 0;
     if (name && *name == "$DWGCODEPAGE" && g.code == 3) code_page = Dxf_Text_Codec::code_page_number(g.value);
     if (name && *name == "$ACADVER" && g.code == 1) version = std::string(g.value);
     if (name && *name == "$MEASUREMENT" && g.code == 70) metric = dxf_integer(g.value) == kDxfMetric;
@@ -224,7 +226,9 @@ void set_dim_variable(Dxf_Dim_Style& s, int code, std::string_view value) {
     case kDimGapCode: s.gap = std::fabs(dxf_real(value)); return;
     case kDimDecimalsCode: s.decimals = std::clamp(dxf_integer(value), 0, kMaxDecimals); return;
     case kDimLineColorCode: s.line_color = dxf_integer(value); return;
+    case kDimExtensionColorCode: s.extension_color = dxf_integer(value); return;
     case kDimTextColorCode: s.text_color = dxf_integer(value); return;
+    case kDimTextAboveCode: s.text_above = dxf_integer(value) != 0; return;
     case kDimArrowBlockCode: s.arrow_block = dxf_upper(std::string(value)); return;
     case kDimLeaderArrowCode: s.leader_arrow_block = dxf_upper(std::string(value)); return;
     default: return;

@@ -32,7 +32,9 @@ struct Dxf_Dim_Style {
   double scale = 1.0;  // DIMSCALE
   int decimals = 2;    // DIMDEC: of a measurement shown
   int line_color = 0;  // DIMCLRD: colour number of dimension and leader lines
-  int text_color = 0;  // DIMCLRT: colour number of dimension texts
+  int extension_color = 0;  // DIMCLRE: colour number of extension lines
+  int text_color = 0;       // DIMCLRT: colour number of dimension texts
+  bool text_above = false;  // DIMTAD: the text stands above the dimension line, not on it
   double gap = 0.625;  // DIMGAP: room about the text (a negative one asks for a box; its size counts)
   // DIMBLK, DIMLDRBLK: the handles (upper case) of the block records of the
   // arrow heads of dimension lines and of leaders; empty for the closed

@@ -1137,6 +1137,67 @@ TEST(DxfDimension, PlainTextShowsTheMeasurementAsTheStyleSays) {
   }
 }
 
+// Without a block, the dimension line and arrows take the colour of
+// dimension lines (DIMCLRD), the extension lines theirs (DIMCLRE) and the
+// text its own (DIMCLRT); a text without a position of its own (11) stands
+// at the middle of the dimension line, above it by the gap where the style
+// says (DIMTAD), else on it; an angle without a measurement shows the angle
+// its arc sweeps.
+TEST(DxfDimension, WithoutABlockItDrawsInItsStylesColoursAndPlacesItsText) {
+  const uint32_t red = dxf_aci_color(1), yellow = dxf_aci_color(2), blue = dxf_aci_color(5);
+  const uint32_t own = dxf_aci_color(3);
+  const struct {
+    const char* what;
+    const char* style;
+    uint32_t line, extension, text;
+    bool above;
+  } cases[] = {
+      {"coloured, text above", "176\n1\n177\n5\n178\n2\n77\n1\n", red, blue, yellow, true},
+      {"by block, text on the line", "176\n0\n177\n0\n178\n0\n77\n0\n", own, own, own, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n2\nS\n70\n0\n140\n2\n147\n0.5\n" +
+              std::string(c.style) + "0\nENDTAB\n0\nENDSEC\n" +
+              dxf_entities("0\nDIMENSION\n8\n0\n62\n3\n3\nS\n70\n0\n10\n30\n20\n10\n13\n0\n23\n0\n14\n30\n24\n0\n"));
+    ASSERT_TRUE(load.ok);
+    int lines = 0, arrows = 0;
+    for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next()) {
+      const uint32_t colour = uint32_t(static_cast<MB_Drawable*>(o)->general().display_color());
+      if (o->object_id() == ID::ID_LINE) {
+        const MB_Line* l = static_cast<const MB_Line*>(o);
+        const bool dimension_line = std::fabs(l->start().y() - 10.0) < 1e-9 && std::fabs(l->end().y() - 10.0) < 1e-9;
+        EXPECT_EQ(colour, dimension_line ? c.line : c.extension) << "line " << lines;
+        ++lines;
+      } else if (o->object_id() == ID::ID_SOLID) {
+        EXPECT_EQ(colour, c.line) << "arrow " << arrows;
+        ++arrows;
+      }
+    }
+    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(arrows, 2);
+    auto texts = texts_of(load);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(uint32_t(texts[0]->general().display_color()), c.text);
+    EXPECT_EQ(texts[0]->bytes(), "30");
+    const As_Pt& base = texts[0]->base_pos();
+    EXPECT_GT(base.x(), 10.0);  // about the middle, 15
+    EXPECT_LT(base.x(), 15.0);
+    if (c.above) {
+      EXPECT_GT(base.y(), 10.0);
+    } else {
+      EXPECT_LT(base.y(), 10.0);
+      EXPECT_GT(base.y() + 2.0, 10.0);
+    }
+  }
+  Dxf_Load angle;
+  angle.text(dxf_entities("0\nDIMENSION\n8\n0\n70\n5\n15\n0\n25\n0\n10\n0\n20\n20\n13\n10\n23\n0\n14\n0\n24\n10\n"));
+  auto texts = texts_of(angle);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->bytes(), "90%%d");
+}
+
 TEST(DxfLeader, LineWithArrowHeadAtItsFirstVertex) {
   Dxf_Load load;
   load.text(dxf_entities(
