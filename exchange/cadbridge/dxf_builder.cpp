@@ -690,9 +690,38 @@ void Dxf_Builder::addHatch(const DL_HatchData&) {
   const size_t index = hatch_index_++;
   begin_record("HATCH");
   if (in_paper_space()) return;
+  if (index < guarded_.hatches.size() && guarded_.hatches[index].gradient.on) {
+    add_gradient(guarded_.hatches[index]);
+    return;
+  }
   std::vector<MB_Geom*> made;
   if (index < guarded_.hatches.size()) made = dxf_hatch_entities(guarded_.hatches[index]);
   for (MB_Geom* entity : made) place_planar(entity);
+  if (made.empty()) skip("HATCH without a boundary");
+}
+
+// A gradient in its two colours; a colour the file leaves out is the
+// hatch's own, and a one-colour gradient's second is the grey of its tint.
+void Dxf_Builder::add_gradient(const Dxf_Hatch& hatch) {
+  const Dxf_Gradient& g = hatch.gradient;
+  auto colour = [&](int k, uint32_t otherwise) {
+    if (g.rgb[k] >= 0) return dxf_true_color(g.rgb[k]);
+    if (g.aci[k] > 0 && g.aci[k] < kDxfByLayer) return dxf_aci_color(g.aci[k]);
+    return otherwise;
+  };
+  const DL_Attributes& own = getAttributes();
+  const uint32_t entity = own.getColor24() >= 0 ? dxf_true_color(own.getColor24())
+                          : own.getColor() > 0 && own.getColor() < kDxfByLayer
+                              ? dxf_aci_color(own.getColor())
+                              : uint32_t(layer_named(own.getLayer())->color());
+  const uint8_t grey = uint8_t(std::lround(g.tint * 255));
+  const uint32_t first = colour(0, entity), second = colour(1, colorref(grey, grey, grey));
+  const auto made = dxf_gradient_entities(hatch, first, second);
+  for (const auto& [piece, rgb] : made) {
+    DL_Attributes band = own;
+    band.setColor24(int((rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF)));
+    if (MB_Drawable* placed = plane().place(piece)) place(placed, &band);
+  }
   if (made.empty()) skip("HATCH without a boundary");
 }
 

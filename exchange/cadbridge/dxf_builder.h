@@ -29,6 +29,7 @@ class MB_Drawable;
 class MB_Drawing;
 class MB_Layer;
 class MB_Object;
+struct Dxf_Hatch;
 
 // The GDI colour (0x00BBGGRR) of an AutoCAD colour index 1..255, or of its
 // negative (the colour of a layer that is off); white for any other index.
@@ -162,6 +163,7 @@ class Dxf_Builder : public DL_CreationAdapter {
   void place_planar(MB_Drawable* entity);
   void finish_polyline();
   MB_Block* turned_block(MB_Block* block, double angle);
+  void add_gradient(const Dxf_Hatch& hatch);
   // A face of `count` corners (2 to 4) without the edges `hidden` marks.
   void add_face(const As_Pt* corners, int count, int hidden);
   // A SOLID or TRACE record's quadrilateral.

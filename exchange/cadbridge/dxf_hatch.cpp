@@ -229,6 +229,26 @@ class Hatch_Reader {
           break;
         case 450:
           gradient = c_.integer() != 0;
+          out_.gradient.on = gradient;
+          break;
+        case 460:
+          if (gradient) out_.gradient.angle = c_.real();
+          break;
+        case 462:
+          if (gradient) out_.gradient.tint = std::clamp(c_.real(), 0.0, 1.0);
+          break;
+        case 463:
+          // Each colour's groups follow its 463.
+          if (gradient) colour_ = std::min(colour_ + 1, 1);
+          break;
+        case 63:
+          if (gradient && colour_ >= 0) out_.gradient.aci[colour_] = int(c_.integer());
+          break;
+        case 421:
+          if (gradient && colour_ >= 0) out_.gradient.rgb[colour_] = int(c_.integer() & 0xFFFFFF);
+          break;
+        case 470:
+          if (gradient) out_.gradient.name = dxf_upper(std::string(c_.text()));
           break;
         default:
           break;
@@ -574,6 +594,7 @@ class Hatch_Reader {
   Cursor c_;
   Dxf_Hatch& out_;
   bool metric_;
+  int colour_ = -1;  // the gradient colour being read, after its 463
   std::vector<Pattern_Line> lines_;
   size_t points_ = 0;
 };
@@ -647,6 +668,126 @@ std::vector<MB_Geom*> dxf_hatch_entities(const Dxf_Hatch& hatch) {
     }
     *p++ = outer.front();
     out.push_back(solid);
+  }
+  return out;
+}
+
+namespace {
+
+// Bands a gradient is drawn in, and the sides of the discs of the
+// spherical kinds; fewer bands where the boundary's points times the bands
+// times the clipping steps of each would pass the work one gradient may
+// take; a boundary too large for two draws whole in the middle colour.
+constexpr int kGradientBands = 48;
+constexpr int kGradientDiscSides = 72;
+constexpr double kGradientWork = 4e6;
+
+// The part of the polygon on the side of the line through `on` where
+// (p - on) . n >= 0 (one step of Sutherland and Hodgman's clipping; a
+// polygon that fills even-odd stays so).
+std::vector<As_Pt> keep_side(const std::vector<As_Pt>& polygon, const As_Pt& on, double nx, double ny) {
+  std::vector<As_Pt> out;
+  const size_t n = polygon.size();
+  auto side = [&](const As_Pt& p) { return (p.x() - on.x()) * nx + (p.y() - on.y()) * ny; };
+  for (size_t i = 0; i < n; ++i) {
+    const As_Pt &a = polygon[i], &b = polygon[(i + 1) % n];
+    const double sa = side(a), sb = side(b);
+    if (sa >= 0.0) out.push_back(a);
+    if ((sa >= 0.0) != (sb >= 0.0)) {
+      const double t = sa / (sa - sb);
+      out.emplace_back(a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t, a.z() + (b.z() - a.z()) * t);
+    }
+  }
+  return out;
+}
+
+uint32_t mix(uint32_t a, uint32_t b, double w) {
+  auto channel = [&](int shift) {
+    const double ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+    return uint32_t(std::lround(ca + (cb - ca) * w)) << shift;
+  };
+  return channel(0) | channel(8) | channel(16);
+}
+
+// How far towards the second colour the gradient is at s (0 to 1 along its
+// direction, or out from the middle for the spherical kinds).
+double towards_second(const std::string& kind, double s) {
+  if (kind == "CYLINDER") return 1.0 - std::fabs(2.0 * s - 1.0);
+  if (kind == "INVCYLINDER") return std::fabs(2.0 * s - 1.0);
+  if (kind == "SPHERICAL" || kind == "HEMISPHERICAL") return 1.0 - s;
+  if (kind == "CURVED") return 1.0 - (1.0 - s) * (1.0 - s);
+  if (kind == "INVCURVED") return s * s;
+  return s;  // LINEAR, INVSPHERICAL, INVHEMISPHERICAL and kinds of no name we know
+}
+
+}  // namespace
+
+std::vector<std::pair<MB_Geom*, uint32_t>> dxf_gradient_entities(const Dxf_Hatch& hatch, uint32_t first,
+                                                                 uint32_t second) {
+  std::vector<std::pair<MB_Geom*, uint32_t>> out;
+  // The filled polygons, holes spliced in, as a plain solid fill makes them.
+  std::vector<std::vector<As_Pt>> polygons;
+  for (MB_Geom* g : dxf_hatch_entities(hatch)) {
+    const MB_Solid* solid = static_cast<const MB_Solid*>(g);
+    polygons.emplace_back(solid->points(), solid->points() + solid->count());
+    delete g;
+  }
+  if (polygons.empty()) return out;
+  const std::string& kind = hatch.gradient.name;
+  const bool round = kind == "SPHERICAL" || kind == "INVSPHERICAL" || kind == "HEMISPHERICAL" ||
+                     kind == "INVHEMISPHERICAL";
+  const double ux = std::cos(hatch.gradient.angle), uy = std::sin(hatch.gradient.angle);
+  double lo = 1e300, hi = -1e300, xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300;
+  for (const auto& polygon : polygons) {
+    for (const As_Pt& p : polygon) {
+      const double t = p.x() * ux + p.y() * uy;
+      lo = std::min(lo, t), hi = std::max(hi, t);
+      xmin = std::min(xmin, p.x()), xmax = std::max(xmax, p.x());
+      ymin = std::min(ymin, p.y()), ymax = std::max(ymax, p.y());
+    }
+  }
+  const As_Pt middle((xmin + xmax) / 2, (ymin + ymax) / 2, polygons[0][0].z());
+  double reach = 0.0;
+  for (const auto& polygon : polygons) {
+    for (const As_Pt& p : polygon) reach = std::max(reach, std::hypot(p.x() - middle.x(), p.y() - middle.y()));
+  }
+  const double span = hi - lo;
+  if (!(span > 0.0) || !std::isfinite(span) || !(reach > 0.0) || !std::isfinite(reach)) return out;
+  auto put = [&](std::vector<As_Pt>&& piece, double s) {
+    if (piece.size() < 3) return;
+    MB_Solid* solid = new MB_Solid(int(piece.size()));
+    std::copy(piece.begin(), piece.end(), solid->points());
+    out.emplace_back(solid, mix(first, second, towards_second(kind, s)));
+  };
+  size_t points = 0;
+  for (const auto& polygon : polygons) points += polygon.size();
+  const int bands = int(std::min(kGradientWork / (double(points) * (round ? kGradientDiscSides : 2)),
+                                 double(kGradientBands)));
+  if (bands < 2) {
+    // Too large to cut: each polygon whole, in the gradient's middle colour.
+    for (auto& polygon : polygons) put(std::move(polygon), 0.5);
+    return out;
+  }
+  for (int k = 0; k < bands; ++k) {
+    for (const auto& polygon : polygons) {
+      if (round) {
+        // The disc of this band's outer radius, over the larger ones.
+        const double r = reach * (1.0 - double(k) / bands);
+        // Its sides touch the circle, so that the disc holds it.
+        const double apothem = r, step = two_pi / kGradientDiscSides;
+        std::vector<As_Pt> piece = polygon;
+        for (int e = 0; e < kGradientDiscSides && piece.size() >= 3; ++e) {
+          const double nx = std::cos(e * step), ny = std::sin(e * step);
+          piece = keep_side(piece, As_Pt(middle.x() + nx * apothem, middle.y() + ny * apothem, middle.z()), -nx, -ny);
+        }
+        put(std::move(piece), 1.0 - (k + 0.5) / bands);
+      } else {
+        const double a = lo + span * k / bands, b = lo + span * (k + 1) / bands;
+        std::vector<As_Pt> piece = keep_side(polygon, As_Pt(ux * a, uy * a, 0.0), ux, uy);
+        piece = keep_side(piece, As_Pt(ux * b, uy * b, 0.0), -ux, -uy);
+        put(std::move(piece), (k + 0.5) / bands);
+      }
+    }
   }
   return out;
 }

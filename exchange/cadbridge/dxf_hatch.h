@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -22,8 +23,21 @@
 
 class MB_Geom;
 
+// A gradient fill (group 450): its kind (470), the turn of its direction
+// (460, radians) and its two colours, each a true colour (421, 0xRRGGBB)
+// or else a colour number (63); -1 and 0 where the file gives none.
+struct Dxf_Gradient {
+  bool on = false;
+  std::string name = "LINEAR";
+  double angle = 0.0;
+  double tint = 0.0;  // 462: the grey of a one-colour gradient's second colour
+  int rgb[2] = {-1, -1};
+  int aci[2] = {0, 0};
+};
+
 struct Dxf_Hatch {
   bool solid = false;
+  Dxf_Gradient gradient;
   // The rings left after the island style, each without its closing point,
   // and how many rings hold each (empty when too many rings to sort).
   std::vector<std::vector<As_Pt>> rings;
@@ -55,3 +69,12 @@ Dxf_Hatch dxf_read_hatch(const std::vector<Dxf_Group>& groups, bool metric = fal
 // the pattern, or for a solid fill one solid per outer ring with its holes;
 // none without a ring.
 std::vector<MB_Geom*> dxf_hatch_entities(const Dxf_Hatch& hatch);
+
+// A gradient fill as bands of solids, each with its colour (0x00BBGGRR),
+// from its first colour to its second as its kind lays them: along its
+// direction (linear and cylindrical kinds, the curved ones easing in or
+// out), or about the middle of the boundary (spherical kinds, the larger
+// discs first); `first` and `second` are the two colours. Empty when the
+// hatch has no ring.
+std::vector<std::pair<MB_Geom*, uint32_t>> dxf_gradient_entities(const Dxf_Hatch& hatch, uint32_t first,
+                                                                 uint32_t second);

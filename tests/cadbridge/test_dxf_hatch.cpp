@@ -11,6 +11,7 @@
 
 #include "database/entities/mb_hatch.h"
 #include "database/entities/mb_solid.h"
+#include "exchange/cadbridge/dxf_builder.h"
 #include "exchange/cadbridge/dxf_guard.h"
 #include "geometry/as_loop.h"
 #include "geometry/as_pt_set.h"
@@ -160,6 +161,62 @@ TEST(DxfHatch, SolidWithAnIslandKeepsItsHoleOpen) {
   EXPECT_EQ(solid->next(), nullptr);
 }
 
+// A gradient fills in bands from its first colour to its second as its
+// kind lays them: along its direction, or about the middle; its colours true
+// colours or else colour numbers. A plain solid keeps the hatch's colour.
+TEST(DxfHatch, AGradientFillsInBandsOfItsColours) {
+  const uint32_t orange = dxf_true_color(0xFF8000), blue = dxf_true_color(0x0000FF);
+  const std::string colours = "463\n0\n63\n5\n421\n16744448\n463\n1\n63\n1\n421\n255\n";
+  auto gradient = [](const std::string& kind, const std::string& colour_groups) {
+    return "75\n0\n450\n1\n451\n0\n452\n0\n453\n2\n460\n0\n461\n0\n462\n1\n" + colour_groups + "470\n" + kind + "\n";
+  };
+  const struct {
+    const char* what;
+    std::string tail;
+    uint32_t left, middle, right;  // the colour at x = -9.9, 0 and 9.9 (y = 0)
+  } cases[] = {
+      {"linear", gradient("LINEAR", colours), orange, 0, blue},
+      {"cylinder", gradient("CYLINDER", colours), orange, blue, orange},
+      {"spherical", gradient("SPHERICAL", colours), 0, blue, 0},
+      {"colour numbers", gradient("LINEAR", "463\n0\n63\n5\n463\n1\n63\n1\n"), dxf_aci_color(5), 0,
+       dxf_aci_color(1)},
+      {"no gradient", "75\n0\n", dxf_aci_color(3), dxf_aci_color(3), dxf_aci_color(3)},
+  };
+  // Near enough: each channel within a band's step.
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8)
+      if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 12) return false;
+    return true;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    std::string record = hatch(true, 1, square(0, 20), c.tail);
+    record.insert(record.find("\n10\n") + 1, "62\n3\n");
+    load.text(dxf_entities(record));
+    ASSERT_TRUE(load.ok);
+    // The colour of the last piece drawn over each point: later pieces lie
+    // on earlier ones.
+    auto colour_at = [&](double x) {
+      uint32_t found = 0xFFFFFFFF;
+      for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next()) {
+        const MB_Solid* solid = static_cast<const MB_Solid*>(o);
+        const auto box = bounds(solid->points(), solid->count());
+        if (x >= box[0] && x <= box[2] && 0.0 >= box[1] && 0.0 <= box[3])
+          found = uint32_t(solid->general().display_color());
+      }
+      return found;
+    };
+    EXPECT_GT(load.counts()[ID::ID_SOLID], 0);
+    const double xs[3] = {-9.9, 0.0, 9.9};
+    const uint32_t want[3] = {c.left, c.middle, c.right};
+    for (int k = 0; k < 3; ++k) {
+      if (!want[k]) continue;
+      EXPECT_TRUE(near(colour_at(xs[k]), want[k])) << "at x = " << xs[k] << ": " << std::hex << colour_at(xs[k]);
+    }
+  }
+}
+
 TEST(DxfHatch, SolidOfSeparateRingsIsOneSolidEach) {
   // No edge may join rings that lie apart: it would be drawn across.
   Dxf_Load load;
@@ -301,6 +358,14 @@ TEST(DxfHatch, AHugeBoundaryIsCutToTheBudget) {
   ASSERT_EQ(guarded.hatches[0].rings.size(), 1u);
   EXPECT_EQ(guarded.hatches[0].rings[0].size(), kDxfHatchMaxPoints);
   EXPECT_FALSE(guarded.hatches[0].problems.empty());
+  // As a gradient of discs it draws in one band, not in 48 times 72
+  // clippings of a million points.
+  Dxf_Hatch round = guarded.hatches[0];
+  round.gradient.on = true;
+  round.gradient.name = "SPHERICAL";
+  const auto pieces = dxf_gradient_entities(round, 0xFF, 0xFF0000);
+  EXPECT_EQ(pieces.size(), 1u);
+  for (const auto& piece : pieces) delete piece.first;
 }
 
 }  // namespace
