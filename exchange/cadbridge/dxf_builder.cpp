@@ -55,6 +55,8 @@ constexpr int kPointSquare = 64;
 constexpr double kPointDefaultShare = 0.05;
 
 uint32_t colorref(int r, int g, int b) { return RGB(r, g, b); }
+// The true colour (0xRRGGBB) of a GDI colour, as a DXF file writes it.
+int true_color_of(uint32_t color) { return int(GetRValue(color)) << 16 | int(GetGValue(color)) << 8 | GetBValue(color); }
 
 // The kinds dxflib makes entities of, as their records name them
 // (Dxf_Record_Counter::kKinds of them).
@@ -719,7 +721,7 @@ void Dxf_Builder::add_gradient(const Dxf_Hatch& hatch) {
   const auto made = dxf_gradient_entities(hatch, first, second);
   for (const auto& [piece, rgb] : made) {
     DL_Attributes band = own;
-    band.setColor24(int((rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF)));
+    band.setColor24(true_color_of(rgb));
     if (MB_Drawable* placed = plane().place(piece)) place(placed, &band);
   }
   if (made.empty()) skip("HATCH without a boundary");

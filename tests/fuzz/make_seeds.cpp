@@ -334,6 +334,16 @@ void DxfSeeds() {
   dxf("splines", Dxf("", "0\nSPLINE\n8\n0\n70\n2\n71\n3\n72\n0\n73\n4\n74\n0\n" + control +
                              "0\nSPLINE\n8\n0\n70\n3\n71\n3\n72\n5\n73\n4\n74\n0\n40\n0\n40\n1\n40\n2\n40\n3\n40\n4\n" +
                              control + "0\nSPLINE\n8\n0\n70\n8\n71\n2\n72\n0\n73\n4\n74\n0\n" + control));
+  // Gradient hatches: bands along a direction, and discs about the middle
+  // of a ring with a hole.
+  const std::string ring = "92\n2\n72\n0\n73\n1\n93\n4\n10\n0\n20\n0\n10\n9\n20\n0\n10\n9\n20\n9\n10\n0\n20\n9\n97\n0\n";
+  const std::string hole = "92\n2\n72\n0\n73\n1\n93\n3\n10\n3\n20\n3\n10\n6\n20\n3\n10\n6\n20\n6\n97\n0\n";
+  auto gradient = [&](const char* kind) {
+    return "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n2\n" + ring + hole +
+           "75\n0\n450\n1\n451\n0\n452\n0\n453\n2\n460\n0.5\n461\n0\n462\n1\n463\n0\n63\n5\n421\n255\n"
+           "463\n1\n63\n2\n421\n16776960\n470\n" + std::string(kind) + "\n";
+  };
+  dxf("gradients", Dxf("", gradient("LINEAR") + gradient("SPHERICAL") + gradient("INVCYLINDER")));
   // Angular and arc-length dimensions without blocks; a sheared insert and
   // a polyline and hatch at an elevation in a tilted plane.
   dxf("tilted_dimensions",
