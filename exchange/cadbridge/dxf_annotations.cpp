@@ -186,7 +186,7 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   if (placed) under_ = placed;
   if (type == "MLINE") {
     mline_styles();
-  } else if (!add && !record && !dxf_part_of_another(type) && (target_.block() || r.integer(67, 0) != 1) &&
+  } else if (!add && !record && !dxf_part_of_another(type) && !left_out_as_paper(r) &&
              dxf_add_proxy_graphics(r, target_)) {
     // A kind no pass draws, shown by the picture it carries.
     ++converted_[type];
@@ -196,7 +196,7 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
     if (!record && !dxf_part_of_another(type)) target_.skip(type);
     return;
   }
-  if (!target_.block() && r.integer(67, 0) == 1) {
+  if (left_out_as_paper(r)) {
     target_.skip("paper space entity");
     return;
   }

@@ -102,6 +102,10 @@ class Dxf_Annotations {
 
  private:
   void record(const Dxf_Record& r);
+  // Whether the record lies in paper space and is left out for it.
+  bool left_out_as_paper(const Dxf_Record& r) {
+    return target_.builder().leaves_out(r.integer(kDxfPaperSpaceCode, 0) == 1, target_.block() != nullptr);
+  }
   // Read on the first multiline, from the whole text.
   const Dxf_Mline_Styles& mline_styles();
 

@@ -132,7 +132,8 @@ Dxf_Builder::Dxf_Builder(MB_Drawing& drawing, const Dxf_Guarded& guarded)
       line_types_(drawing),
       remember_records_(guarded.text.find("\nWIPEOUT\n") != std::string::npos ||
                         guarded.text.find("\nIMAGE\n") != std::string::npos ||
-                        guarded.text.find("\nATTRIB\n") != std::string::npos) {
+                        guarded.text.find("\nATTRIB\n") != std::string::npos),
+      paper_drawn_(guarded.model_entities == 0 && guarded.paper_entities > 0) {
   for (MB_Object* o = drawing.layer_list().head(); o; o = o->next()) {
     if (o->object_id() != MB_Object::ID_LAYER) continue;
     MB_Layer* layer = static_cast<MB_Layer*>(o);
@@ -168,7 +169,7 @@ void Dxf_Builder::addLayer(const DL_LayerData& data) {
 }
 
 bool Dxf_Builder::in_paper_space() {
-  if (!attributes.isInPaperSpace() || block_) return false;
+  if (!leaves_out(attributes.isInPaperSpace(), block_ != nullptr)) return false;
   skip("paper space entity");
   return true;
 }

@@ -115,6 +115,11 @@ class Dxf_Builder : public DL_CreationAdapter {
   void array_budget(int64_t cells) { array_budget_ = cells; }
   // Ends what is still open; call once after the parse.
   void finish();
+  // Whether an entity of paper space (`in_paper`) outside any block is left
+  // out: it is, unless the model space holds nothing, when the paper space
+  // (the layout that was active) is drawn instead, as the program that wrote
+  // the file opens it.
+  bool leaves_out(bool in_paper, bool in_block) const { return in_paper && !in_block && !paper_drawn_; }
 
   // Appends an entity made outside dxflib's callbacks to `block` (the
   // drawing when null), with the layer and colour of `from`.
@@ -151,6 +156,8 @@ class Dxf_Builder : public DL_CreationAdapter {
 
  private:
   void skip(const char* kind) { ++skipped_[kind]; }
+  // Whether the entity being reported lies in paper space and is left out
+  // for it (counted as skipped).
   bool in_paper_space();
   // Layer and colour from the attributes (the current ones when null); then
   // appended to the block being defined or the drawing.
@@ -204,6 +211,8 @@ class Dxf_Builder : public DL_CreationAdapter {
   // (Dxf_Insert_Split).
   std::map<std::pair<const MB_Block*, double>, MB_Block*> turned_;
   bool remember_records_ = false;
+  // The model space holds nothing: the paper space is drawn (leaves_out).
+  bool paper_drawn_ = false;
   std::unordered_map<uint64_t, MB_Drawable*> by_record_;
   // The records dxflib reported so far, and the key of the one whose
   // entities are being placed.

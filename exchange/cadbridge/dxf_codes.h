@@ -14,6 +14,8 @@ constexpr int kDxfColorCode = 62;
 constexpr int kDxfTrueColorCode = 420;
 // An entity's visibility (group 60): 1 marks one never drawn.
 constexpr int kDxfVisibilityCode = 60;
+// Group 67 of 1: the entity lies in paper space.
+constexpr int kDxfPaperSpaceCode = 67;
 constexpr int kDxfInvisible = 1;
 // Other groups of an entity's look: its line weight, transparency, line
 // type scale and thickness.

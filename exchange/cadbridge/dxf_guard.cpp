@@ -213,6 +213,7 @@ class Guard {
     if (type == "SECTION") {
       const std::string* name = value_of(2);
       in_entities_ = name && (*name == "ENTITIES" || *name == "BLOCKS");
+      in_model_or_paper_ = name && *name == "ENTITIES";
       return false;
     }
     const bool part = type == "VERTEX" || type == "ATTRIB" || type == "SEQEND";
@@ -224,7 +225,11 @@ class Guard {
       hiding_parts_ = false;
     }
     if (!in_entities_ || type == "BLOCK" || type == "ENDBLK" || type == "VERTEX" || type == "SEQEND") return false;
-    if (int_of(kDxfVisibilityCode, 0) != kDxfInvisible) return false;
+    if (int_of(kDxfVisibilityCode, 0) != kDxfInvisible) {
+      if (in_model_or_paper_ && type != "ATTRIB" && type != "ENDSEC")
+        ++(int_of(kDxfPaperSpaceCode, 0) == 1 ? out_.paper_entities : out_.model_entities);
+      return false;
+    }
     ++invisible_;
     hiding_parts_ = type == "POLYLINE" || (type == "INSERT" && int_of(66, 0) == 1);
     return true;
@@ -615,6 +620,7 @@ class Guard {
   bool in_block_ = false;
   bool in_polyline_ = false;
   bool in_entities_ = false;  // in the ENTITIES or BLOCKS section
+  bool in_model_or_paper_ = false;  // in the ENTITIES section
   bool hiding_parts_ = false;  // after an invisible entity with parts
   size_t invisible_ = 0;
   bool in_mesh_ = false;

@@ -65,6 +65,10 @@ struct Dxf_Guarded {
   // The picture file of each IMAGEDEF object, by its handle in capitals
   // (the objects come after the entities that name them).
   std::map<std::string, std::string> picture_files;
+  // Entity records of the ENTITIES section in model space and in paper
+  // space (group 67), their vertices and attributes not counted.
+  size_t model_entities = 0;
+  size_t paper_entities = 0;
 };
 
 // Group code limits of the format.

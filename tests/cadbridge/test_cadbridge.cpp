@@ -108,6 +108,35 @@ TEST(Cadbridge, LayerColoursAndVisibilityCarryOverAndPaperSpaceIsSkipped) {
   EXPECT_EQ(text->text_style().height(), 2.5);
 }
 
+// A drawing whose model space holds nothing (all of it drawn on a layout's
+// sheet) shows its paper space, as the program that wrote it opens it;
+// one entity in model space, even inside an insert, keeps the paper space out.
+TEST(Cadbridge, AModelSpaceOfNothingShowsThePaperSpace) {
+  const std::string paper =
+      "0\nLINE\n8\n0\n67\n1\n10\n0\n20\n0\n11\n1\n21\n1\n"
+      "0\nTEXT\n8\n0\n67\n1\n10\n3\n20\n4\n40\n2.5\n1\nSheet\n"
+      "0\nMTEXT\n8\n0\n67\n1\n10\n3\n20\n8\n40\n2.5\n1\nNote\n";
+  const struct {
+    const char* what;
+    std::string model;
+    int lines, texts;
+  } cases[] = {
+      {"nothing in model space", "", 1, 2},
+      {"a circle in model space", "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n1\n", 0, 0},
+      {"an invisible circle in model space", "0\nCIRCLE\n8\n0\n60\n1\n10\n0\n20\n0\n40\n1\n", 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(dxf_entities(c.model + paper));
+    ASSERT_TRUE(load.ok);
+    auto counts = load.counts();
+    EXPECT_EQ(counts[ID::ID_LINE], c.lines);
+    EXPECT_EQ(counts[ID::ID_TEXT], c.texts);
+    EXPECT_EQ(load.loader.skipped().count("paper space entity"), c.lines ? 0u : 1u);
+  }
+}
+
 TEST(Cadbridge, AciIndexesGiveTheirStandardColoursAndZeroGivesWhite) {
   const struct {
     int index;
