@@ -2,12 +2,18 @@
 #include "database/entities/mb_hatch.h"
 
 #include "database/entities/mb_entity_copy.h"
+#include "database/entities/mb_line.h"
+#include "database/entities/mb_lines.h"
+#include "database/entities/mb_solid.h"
+#include "database/fileformat/mb_fifo_rendition.h"
 #include "geometry/as_loop.h"
 #include "geometry/as_pt_set.h"
 #include "geometry/as_tran.h"
 #include "surface/cmydc.h"
 #include "surface/pt_draw.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 MB_Hatch::MB_Hatch() : pattern_(new Hatch_Pattern) {}
@@ -92,18 +98,65 @@ void MB_Hatch::build_draw() {
   draw_node(nullptr);
 }
 
+int32_t MB_Hatch::pen_color() const {
+  const int32_t kHatchPen = 0xffff;  // yellow
+  return pen_in_colour_ ? general().display_color() : kHatchPen;
+}
+
 void MB_Hatch::draw(HDC target, CMyDC& dc, As_Tran& view) {
   // On the device context given (a picture, a page), else on the surface.
   HDC hdc = target ? target : dc.GetDC();
   if (!hdc) return;
-  const COLORREF kHatchPen = 0xffff;  // yellow
-  HPEN pen = CreatePen(PS_SOLID, 1, pen_in_colour_ ? COLORREF(general().display_color()) : kHatchPen);
+  HPEN pen = CreatePen(PS_SOLID, 1, COLORREF(pen_color()));
   HGDIOBJ old = SelectObject(hdc, pen);
   const As_Tran t(view);
   for (As_Void_Node* n = lines_.head(); n; n = n->next())
     draw_points(hdc, *static_cast<const As_Pt_Sets*>(n->entity()), t, general().display_color());
   SelectObject(hdc, old);
   DeleteObject(pen);
+}
+
+MB_Result MB_Hatch::serialize(MB_File_IO& io) const {
+  // The records are written through entities made for the purpose, which
+  // no undo records.
+  MB_Undo_Pause pause;
+  std::unique_ptr<MB_Hatch> built;
+  const As_Void_List* lines = &lines_;
+  if (lines_.is_empty()) {
+    built = std::make_unique<MB_Hatch>(*this);
+    built->build_draw();
+    lines = &built->lines_;
+  }
+  MB_Result first = MB_SUCCESS;
+  for (const As_Void_Node* n = lines->head(); n; n = n->next()) {
+    const As_Pt_Sets* sets = static_cast<const As_Pt_Sets*>(n->entity());
+    if (!sets) continue;
+    const As_Pt* p = sets->points();
+    for (unsigned long k = 0; k < sets->ptset_count(); p += sets->vals()[k], ++k) {
+      const int count = int(sets->vals()[k]);
+      if (count < 1) continue;
+      std::unique_ptr<MB_Geom> piece;
+      int32_t colour = pen_color();
+      if (count == 1) {
+        // A dot: a line of no length.
+        piece = std::make_unique<MB_Line>(p[0], p[0]);
+      } else if (sets->is_filled() && count >= 3) {
+        piece = std::make_unique<MB_Solid>(count);
+        std::copy(p, p + count, static_cast<MB_Solid&>(*piece).points());
+        colour = general().display_color();
+      } else {
+        auto chain = std::make_unique<MB_Lines>(count);
+        chain->init(count, p);
+        piece = std::move(chain);
+      }
+      piece->general() = general();
+      piece->general().color(colour);
+      piece->general().display_color(colour);
+      const MB_Result r = piece->serialize(io);
+      if (!first) first = r;
+    }
+  }
+  return first;
 }
 
 bool MB_Hatch::copy_to(MB_Object*& target) {

@@ -7,7 +7,8 @@
 // on the next build_draw. A pattern that would make more lines than its
 // bounds allow (Hatch_Pattern::kMaxLines, kMaxPieces) leaves the hatch with
 // its boundary outlines as its lines, so a mistyped scale never stalls the
-// view. Copies are deep. The hatch has no record in the native file.
+// view. Copies are deep. The native file has no hatch record: a saved hatch
+// is written as the lines it shows (see serialize).
 #pragma once
 
 #include "database/entities/mb_hatch_pattern.h"
@@ -59,14 +60,22 @@ class MB_Hatch : public MB_Geom {
   // The lines on hdc (the surface's device context when null) with a
   // yellow pen (see pen_in_colour), filled runs in the display colour.
   void draw(HDC hdc, CMyDC& dc, As_Tran& view) override;
+  // The pen the lines are drawn with: the display colour, or the yellow
+  // hatch pen.
+  int32_t pen_color() const;
   // A hatch is never picked.
   bool pick(const As_Pt&, As_Pt_List&, double, As_Pt&, int&, int&) override { return false; }
   // A new deep copy for a null target; into a hatch, every field (loops,
   // pattern, lines) is replaced by a copy of this one's.
   bool copy_to(MB_Object*& target) override;
 
-  // Not stored: writes and reads nothing.
-  MB_Result serialize(MB_File_IO&) const override { return MB_SUCCESS; }
+  // The native file has no hatch record. So that saving loses nothing a
+  // hatch shows, its lines (built now where they are not yet) are written as
+  // the records of chains of segments (MB_Lines), in the pen the hatch draws
+  // them with, dots as lines of no length and filled runs as solids; they
+  // read back as those entities.
+  MB_Result serialize(MB_File_IO& io) const override;
+  // No record is read as a hatch.
   MB_Result materialize(const MB_Opcode&, MB_File_IO&) override { return MB_SUCCESS; }
   MB_Result process(MB_File_IO&) override { return MB_SUCCESS; }
 

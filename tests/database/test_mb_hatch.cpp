@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "database/entities/mb_hatch.h"
+#include "database/entities/mb_line.h"
+#include "database/entities/mb_lines.h"
 #include "database/mb_drawing.h"
 #include "api/api_hatch.h"
 #include "surface/cmydc.h"
@@ -14,6 +16,7 @@
 #include "geometry/as_tran.h"
 #include "geometry/geom_algo.h"
 #include "tests/surface/surface_probe.h"
+#include "tests/database/kzf_file_support.h"
 
 namespace {
 
@@ -321,6 +324,64 @@ TEST(Hatch, DrawsOnTheDeviceContextItIsGiven) {
   h->draw(target, surface, view);
   EXPECT_TRUE(Probe(surface).painted(0xFFFFFFFF).empty());
   EXPECT_TRUE(Probe(picture).painted(0xFFFFFFFF).count({4, 5}));
+}
+
+// The native file has no hatch record: a saved hatch reads back as the
+// lines it showed, in the pen it drew them with, built for the save when it
+// never was drawn.
+TEST(Hatch, ASavedHatchReadsBackAsTheLinesItShowed) {
+  const struct {
+    const char* what;
+    bool own_pen, built;
+    int32_t pen;
+  } cases[] = {
+      {"the yellow hatch pen", false, true, 0xffff},
+      {"its own colour", true, true, 0x123456},
+      {"never built", true, false, 0x123456},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto h = std::make_unique<MB_Hatch>();
+    h->loop_list().add(square(0, 0, 10, 10));
+    h->pattern()->clear_lines();
+    h->pattern()->add_line("0, 0,0, 0,1");
+    h->pattern()->scale(1.0);
+    h->pen_in_colour(c.own_pen);
+    h->general().color(0x123456);
+    h->general().display_color(0x123456);
+    if (c.built) h->build_draw();
+    const std::vector<Piece> shown = pieces(*hatch_of({square(0, 0, 10, 10)}, {"0, 0,0, 0,1"}, 1.0));
+    MB_Drawing d;
+    d.object_list().add_tail(h.release());
+    MB_Drawing back;
+    ASSERT_TRUE(kzf_file_test::load(kzf_file_test::save(d), back));
+    std::vector<const MB_Lines*> chains;
+    for (MB_Object* o = back.object_list().head(); o; o = o->next()) {
+      ASSERT_EQ(o->object_id(), MB_Object::ID_LINES);
+      chains.push_back(static_cast<const MB_Lines*>(o));
+    }
+    ASSERT_EQ(chains.size(), shown.size());
+    for (size_t i = 0; i < chains.size(); ++i) {
+      EXPECT_EQ(chains[i]->general().color(), c.pen);
+      ASSERT_EQ(chains[i]->count(), 2);
+      EXPECT_NEAR(chains[i]->points()[0].y(), shown[i].a.y(), 1e-9);
+      EXPECT_NEAR(chains[i]->points()[1].x(), shown[i].b.x(), 1e-9);
+    }
+  }
+  // A pattern of dots: each a line of no length.
+  MB_Drawing d;
+  d.object_list().add_tail(hatch_of({square(0, 0, 4, 4)}, {"0, 0,0.5, 1,1, 0,-1"}, 1.0).release());
+  MB_Drawing back;
+  ASSERT_TRUE(kzf_file_test::load(kzf_file_test::save(d), back));
+  int dots = 0;
+  for (MB_Object* o = back.object_list().head(); o; o = o->next()) {
+    ASSERT_EQ(o->object_id(), MB_Object::ID_LINE);
+    const MB_Line* l = static_cast<const MB_Line*>(o);
+    EXPECT_EQ(l->start().x(), l->end().x());
+    EXPECT_EQ(l->start().y(), l->end().y());
+    ++dots;
+  }
+  EXPECT_GT(dots, 4);
 }
 
 TEST(HatchApi, CreatesAHatchOverCopiesOfTheLoops) {

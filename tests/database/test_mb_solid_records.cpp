@@ -142,18 +142,34 @@ TEST(FillRecords, MaskSolidsKeepTheirMarkThroughAFile) {
   }
 }
 
-TEST(FillRecords, HatchesAreNotStored) {
+// The file has no hatch record: a hatch is written as the records of the
+// lines it shows (chains of segments), which older readers read as such, and
+// nothing of it is a record of its own.
+TEST(FillRecords, HatchesAreStoredAsTheLinesTheyShow) {
   MB_Drawing d;
   MB_Hatch* h = new MB_Hatch;
   const As_Pt sq[4] = {As_Pt(0, 0, 0), As_Pt(1, 0, 0), As_Pt(1, 1, 0), As_Pt(0, 1, 0)};
   h->loop_list().add(new As_Loop(sq, 4));
+  h->pattern()->clear_lines();
+  h->pattern()->add_line("0, 0,0.5, 0,1");
+  h->pattern()->scale(1.0);
   d.object_list().add_tail(h);
   d.object_list().add_tail(new MB_Face(2));
   Bytes body;
   ASSERT_TRUE(payload(save(d), body));
-  Bytes want = default_attributes();
-  want.insert(want.end(), {'z', 0, 0, 0, 0});
-  EXPECT_EQ(body, want);
+  // The pen's yellow, then the one chain across the square at y = 0.5.
+  Bytes want = {0x03, 0xFF, 0xFF, 0x00, 0x00, 'i'};
+  append_double(want, 2.0);
+  want.push_back('j');
+  append_double(want, 0.4);
+  want.insert(want.end(), {'l', 0, 0, 0, 0, 2, 0, 0, 0});
+  ASSERT_GE(body.size(), want.size());
+  EXPECT_EQ(Bytes(body.begin(), body.begin() + long(want.size())), want);
+  EXPECT_EQ(Bytes(body.end() - 5, body.end()), Bytes({'z', 0, 0, 0, 0}));
+  MB_Drawing back;
+  ASSERT_TRUE(load(save(d), back));
+  ASSERT_EQ(back.object_list().count(), 2);
+  EXPECT_EQ(back.object_list().head()->object_id(), MB_Object::ID_LINES);
 }
 
 TEST(FillRecords, UnknownMeshFlagsAreIgnoredAndBadCountsLoadNothing) {
