@@ -33,17 +33,10 @@ Dxf_Block_Images::Axes Dxf_Block_Images::axes_of(const As_Tran& placed) {
 bool Dxf_Block_Images::level(const Axes& a) { return a.xx == 1.0 && a.xy == 0.0 && a.yx == 0.0 && a.yy == 1.0; }
 
 bool Dxf_Block_Images::holds_pictures(MB_Block* block) {
-  if (!block) return false;
-  auto it = holds_.find(block);
-  if (it != holds_.end()) return it->second;
-  holds_[block] = false;  // a block met again inside itself adds nothing
-  bool any = false;
-  for (MB_Object* o = block->object_list().head(); o && !any; o = o->next()) {
+  return dxf_block_holds(block, holds_, [this](MB_Object* o) {
     const MB_Insert* inner = mb_to_insert(o);
-    any = o->object_id() == MB_Object::ID_IMAGE || (inner && holds_pictures(inner->block()));
-  }
-  holds_[block] = any;
-  return any;
+    return o->object_id() == MB_Object::ID_IMAGE || (inner && holds_pictures(inner->block()));
+  });
 }
 
 MB_Block* Dxf_Block_Images::copy_for(MB_Block* block, const As_Tran& placed, int depth) {

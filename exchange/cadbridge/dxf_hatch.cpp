@@ -620,25 +620,15 @@ Dxf_Hatch dxf_read_hatch(const std::vector<Dxf_Group>& groups, bool metric) {
   return out;
 }
 
-std::vector<MB_Geom*> dxf_hatch_entities(const Dxf_Hatch& hatch) {
-  std::vector<MB_Geom*> out;
-  if (hatch.rings.empty()) return out;
-  if (!hatch.solid) {
-    MB_Hatch* entity = new MB_Hatch;
-    for (const auto& r : hatch.rings) entity->loop_list().add(new As_Loop(r.data(), int(r.size())));
-    Hatch_Pattern* pattern = new Hatch_Pattern;
-    pattern->clear_lines();
-    for (const std::string& line : hatch.pattern_lines) pattern->add_line(line.c_str());
-    pattern->scale(1.0);
-    entity->pattern(pattern);
-    entity->pen_in_colour(true);
-    out.push_back(entity);
-    return out;
-  }
-  // A solid per ring of even depth, its holes (the rings one deeper inside
-  // it) spliced in at its vertex nearest to each: the polygon goes out to
-  // the hole and back along the same edge, which lies in the filled part,
-  // and fills even-odd. Without depths every ring fills on its own.
+namespace {
+
+// The polygons a solid fill fills: one per ring of even depth, its holes
+// (the rings one deeper inside it) spliced in at its vertex nearest to each:
+// the polygon goes out to the hole and back along the same edge, which lies
+// in the filled part, and fills even-odd. Without depths every ring fills on
+// its own.
+std::vector<std::vector<As_Pt>> filled_polygons(const Dxf_Hatch& hatch) {
+  std::vector<std::vector<As_Pt>> out;
   const bool sorted = hatch.depth.size() == hatch.rings.size();
   for (size_t i = 0; i < hatch.rings.size(); ++i) {
     if (sorted && hatch.depth[i] % 2) continue;
@@ -656,19 +646,45 @@ std::vector<MB_Geom*> dxf_hatch_entities(const Dxf_Hatch& hatch) {
       holes_at[nearest].push_back(j);
       total += hatch.rings[j].size() + 2;
     }
-    MB_Solid* solid = new MB_Solid(int(total));
-    As_Pt* p = solid->points();
+    std::vector<As_Pt>& polygon = out.emplace_back();
+    polygon.reserve(total);
     for (size_t k = 0; k < outer.size(); ++k) {
-      *p++ = outer[k];
+      polygon.push_back(outer[k]);
       for (size_t j : holes_at[k]) {
-        p = std::copy(hatch.rings[j].begin(), hatch.rings[j].end(), p);
-        *p++ = hatch.rings[j].front();
-        *p++ = outer[k];
+        polygon.insert(polygon.end(), hatch.rings[j].begin(), hatch.rings[j].end());
+        polygon.push_back(hatch.rings[j].front());
+        polygon.push_back(outer[k]);
       }
     }
-    *p++ = outer.front();
-    out.push_back(solid);
+    polygon.push_back(outer.front());
   }
+  return out;
+}
+
+MB_Solid* solid_of(const std::vector<As_Pt>& polygon) {
+  MB_Solid* solid = new MB_Solid(int(polygon.size()));
+  std::copy(polygon.begin(), polygon.end(), solid->points());
+  return solid;
+}
+
+}  // namespace
+
+std::vector<MB_Geom*> dxf_hatch_entities(const Dxf_Hatch& hatch) {
+  std::vector<MB_Geom*> out;
+  if (hatch.rings.empty()) return out;
+  if (!hatch.solid) {
+    MB_Hatch* entity = new MB_Hatch;
+    for (const auto& r : hatch.rings) entity->loop_list().add(new As_Loop(r.data(), int(r.size())));
+    Hatch_Pattern* pattern = new Hatch_Pattern;
+    pattern->clear_lines();
+    for (const std::string& line : hatch.pattern_lines) pattern->add_line(line.c_str());
+    pattern->scale(1.0);
+    entity->pattern(pattern);
+    entity->pen_in_colour(true);
+    out.push_back(entity);
+    return out;
+  }
+  for (const std::vector<As_Pt>& polygon : filled_polygons(hatch)) out.push_back(solid_of(polygon));
   return out;
 }
 
@@ -726,12 +742,7 @@ std::vector<std::pair<MB_Geom*, uint32_t>> dxf_gradient_entities(const Dxf_Hatch
                                                                  uint32_t second) {
   std::vector<std::pair<MB_Geom*, uint32_t>> out;
   // The filled polygons, holes spliced in, as a plain solid fill makes them.
-  std::vector<std::vector<As_Pt>> polygons;
-  for (MB_Geom* g : dxf_hatch_entities(hatch)) {
-    const MB_Solid* solid = static_cast<const MB_Solid*>(g);
-    polygons.emplace_back(solid->points(), solid->points() + solid->count());
-    delete g;
-  }
+  std::vector<std::vector<As_Pt>> polygons = filled_polygons(hatch);
   if (polygons.empty()) return out;
   const std::string& kind = hatch.gradient.name;
   const bool round = kind == "SPHERICAL" || kind == "INVSPHERICAL" || kind == "HEMISPHERICAL" ||
@@ -754,10 +765,7 @@ std::vector<std::pair<MB_Geom*, uint32_t>> dxf_gradient_entities(const Dxf_Hatch
   const double span = hi - lo;
   if (!(span > 0.0) || !std::isfinite(span) || !(reach > 0.0) || !std::isfinite(reach)) return out;
   auto put = [&](std::vector<As_Pt>&& piece, double s) {
-    if (piece.size() < 3) return;
-    MB_Solid* solid = new MB_Solid(int(piece.size()));
-    std::copy(piece.begin(), piece.end(), solid->points());
-    out.emplace_back(solid, mix(first, second, towards_second(kind, s)));
+    if (piece.size() >= 3) out.emplace_back(solid_of(piece), mix(first, second, towards_second(kind, s)));
   };
   size_t points = 0;
   for (const auto& polygon : polygons) points += polygon.size();

@@ -78,16 +78,20 @@ uint8_t Dxf_Inherit::flags_of(const MB_Object* o) const {
 // A block takes from its insert when an object in it does, or an insert in
 // it that passes what it is given on.
 bool Dxf_Inherit::takes(MB_Block* block) {
+  return dxf_block_holds(block, takes_, [this](MB_Object* o) {
+    return (flags_of(o) & (kDxfOnLayerZero | kDxfColorByBlock | kDxfLineTypeByBlock)) != 0;
+  });
+}
+
+bool dxf_block_holds(MB_Block* block, std::unordered_map<const MB_Block*, bool>& known,
+                     const std::function<bool(MB_Object*)>& has) {
   if (!block) return false;
-  auto it = takes_.find(block);
-  if (it != takes_.end()) return it->second;
-  takes_[block] = false;  // a block met again inside itself adds nothing
+  auto it = known.find(block);
+  if (it != known.end()) return it->second;
+  known[block] = false;  // a block met again inside itself adds nothing
   bool any = false;
-  for (MB_Object* o = block->object_list().head(); o && !any; o = o->next()) {
-    const uint8_t f = flags_of(o);
-    if (f & (kDxfOnLayerZero | kDxfColorByBlock | kDxfLineTypeByBlock)) any = true;
-  }
-  takes_[block] = any;
+  for (MB_Object* o = block->object_list().head(); o && !any; o = o->next()) any = has(o);
+  known[block] = any;
   return any;
 }
 

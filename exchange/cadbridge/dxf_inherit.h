@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -33,6 +34,12 @@ enum Dxf_Inherit_Flag : uint8_t {
   kDxfLineTypeByBlock = 8,  // its line type is the insert's
   kDxfLineTypeByLayer = 16  // its line type is its layer's
 };
+
+// Whether the block holds an object `has` answers true for, remembered per
+// block in `known`; a block met again inside itself (through `has` asking of
+// an insert's block) adds nothing.
+bool dxf_block_holds(MB_Block* block, std::unordered_map<const MB_Block*, bool>& known,
+                     const std::function<bool(MB_Object*)>& has);
 
 // Whether `layer` hides `object` on it. A frozen layer hides everything on
 // it; one that is off hides all but inserts, whose objects on other layers
