@@ -720,12 +720,18 @@ void Dxf_Builder::add_gradient(const Dxf_Hatch& hatch) {
   const uint8_t grey = uint8_t(std::lround(g.tint * 255));
   const uint32_t first = colour(0, entity), second = colour(1, colorref(grey, grey, grey));
   const auto made = dxf_gradient_entities(hatch, first, second);
+  const size_t before = entities_;
   for (const auto& [piece, rgb] : made) {
     DL_Attributes band = own;
     band.setColor24(true_color_of(rgb));
     if (MB_Drawable* placed = plane().place(piece)) place(placed, &band);
   }
-  if (made.empty()) skip("HATCH without a boundary");
+  if (made.empty()) {
+    skip("HATCH without a boundary");
+  } else {
+    // One record, one entity, however many bands it takes.
+    entities_ = before + 1;
+  }
 }
 
 void Dxf_Builder::addImage(const DL_ImageData& data) {

@@ -208,6 +208,7 @@ TEST(DxfHatch, AGradientFillsInBandsOfItsColours) {
       return found;
     };
     EXPECT_GT(load.counts()[ID::ID_SOLID], 0);
+    EXPECT_EQ(load.loader.entity_count(), 1u) << "one record, however many bands";
     const double xs[3] = {-9.9, 0.0, 9.9};
     const uint32_t want[3] = {c.left, c.middle, c.right};
     for (int k = 0; k < 3; ++k) {
