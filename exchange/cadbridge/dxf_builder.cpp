@@ -504,9 +504,9 @@ void Dxf_Builder::addKnot(const DL_KnotData& d) {
 
 // The kernel's spline passes through fit points. A spline given by its
 // control points (with or without the fit points it was made through, which
-// writers add beside them) is sampled along its curve and the samples become
-// the fit points; without a usable knot vector the control points themselves
-// are used. Fit points alone are the kernel's fit points.
+// writers add beside them) is sampled along its curve and drawn as
+// dxf_spline_entities makes it; without a usable knot vector the control
+// points themselves are used. Fit points alone are the kernel's fit points.
 void Dxf_Builder::finish_spline() {
   if (!spline_open_) return;
   spline_open_ = false;
@@ -515,17 +515,19 @@ void Dxf_Builder::finish_spline() {
   // points then only record how it was made (and dxflib pads a fit-point
   // count the file announces but leaves out with points at the origin).
   const bool by_fit_points = fit_.size() >= 2 && control_.size() <= size_t(std::max(1u, spline_.degree));
-  if (!by_fit_points) fit_.clear();
-  std::vector<As_Pt> points;
-  if (by_fit_points) {
-    for (const DL_FitPointData& f : fit_) points.emplace_back(f.x, f.y, f.z);
-  } else {
-    points = dxf_spline_points(control_, knots_, spline_.degree, (spline_.flags & kDxfSplinePeriodic) != 0);
-  }
-  if (points.size() < 2) {
-    skip("SPLINE without points");
+  if (!by_fit_points) {
+    std::vector<size_t> corners;
+    const std::vector<As_Pt> points = dxf_spline_points(control_, knots_, spline_.degree,
+                                                        (spline_.flags & kDxfSplinePeriodic) != 0, &corners);
+    if (points.size() < 2) {
+      skip("SPLINE without points");
+      return;
+    }
+    for (MB_Drawable* piece : dxf_spline_entities(points, corners, spline_.degree)) place(piece);
     return;
   }
+  std::vector<As_Pt> points;
+  for (const DL_FitPointData& f : fit_) points.emplace_back(f.x, f.y, f.z);
   As_Pt start(spline_.tangentStartX, spline_.tangentStartY, spline_.tangentStartZ),
       end(spline_.tangentEndX, spline_.tangentEndY, spline_.tangentEndZ);
   // A closed curve through fit points returns to the first one, leaving it
@@ -541,10 +543,8 @@ void Dxf_Builder::finish_spline() {
   }
   MB_Bspline* spline = new MB_Bspline(0, int(points.size()));
   std::copy(points.begin(), points.end(), spline->fitpts().points());
-  if (fit_.size() >= 2) {
-    spline->starttangent(start.x(), start.y(), start.z());
-    spline->endtangent(end.x(), end.y(), end.z());
-  }
+  spline->starttangent(start.x(), start.y(), start.z());
+  spline->endtangent(end.x(), end.y(), end.z());
   place(spline);
 }
 

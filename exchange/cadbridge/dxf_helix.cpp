@@ -2,11 +2,9 @@
 // degree 71, flags 70, knots 40, control points 10/20/30 with weights 41),
 // seen from above as every curve is; the helix's own groups (axis, radius,
 // turns) after its AcDbHelix marker only describe it.
-#include <algorithm>
 #include <string_view>
 #include <vector>
 
-#include "database/entities/mb_bspline.h"
 #include "exchange/cadbridge/dxf_annotations.h"
 #include "exchange/cadbridge/dxf_guard.h"
 #include "exchange/cadbridge/dxf_spline.h"
@@ -41,15 +39,14 @@ void dxf_add_helix(const Dxf_Record& r, Dxf_Target& target) {
     if (g.code == 71) degree = dxf_integer(g.value);
     if (g.code == 70) flags = dxf_integer(g.value);
   }
+  std::vector<size_t> corners;
   const std::vector<As_Pt> points =
       control.size() >= 2 && degree > 0
-          ? dxf_spline_points(control, knots, unsigned(degree), (flags & kDxfSplinePeriodic) != 0)
+          ? dxf_spline_points(control, knots, unsigned(degree), (flags & kDxfSplinePeriodic) != 0, &corners)
           : std::vector<As_Pt>();
   if (points.size() < 2) {
     target.skip("HELIX without points");
     return;
   }
-  MB_Bspline* curve = new MB_Bspline(0, int(points.size()));
-  std::copy(points.begin(), points.end(), curve->fitpts().points());
-  target.place(curve, r);
+  for (MB_Drawable* piece : dxf_spline_entities(points, corners, unsigned(degree))) target.place(piece, r);
 }

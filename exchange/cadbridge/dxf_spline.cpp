@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "database/entities/mb_bspline.h"
+#include "database/entities/mb_lines.h"
 #include "geometry/curves/spline_fit.h"
 
 namespace {
@@ -17,8 +19,9 @@ constexpr int kMaxSamples = 400;
 // points, at t in [knots[degree], knots[n]].
 As_Pt de_boor(const std::vector<DL_ControlPointData>& ctl, const std::vector<double>& knots, int degree, double t) {
   const int n = int(ctl.size());
-  int k = degree;
-  while (k < n - 1 && t >= knots[size_t(k) + 1]) ++k;
+  // The span: the last knot at or before t, from knots[degree] to knots[n - 1].
+  const auto after = std::upper_bound(knots.begin() + degree + 1, knots.begin() + n, t);
+  const int k = int(after - knots.begin()) - 1;
   double d[kDxfMaxSplineDegree + 1][4];
   for (int j = 0; j <= degree; ++j) {
     const DL_ControlPointData& c = ctl[size_t(j + k - degree)];
@@ -75,11 +78,26 @@ std::vector<double> clamped_knots(size_t n, unsigned degree) {
   return knots;
 }
 
+// The parameters of the corners within (a, b): the knots repeated at least
+// `degree` times, where the curve need not turn smoothly.
+std::vector<double> corner_knots(const std::vector<double>& knots, unsigned degree, double a, double b) {
+  std::vector<double> corners;
+  for (size_t i = 0; i < knots.size();) {
+    size_t j = i;
+    while (j < knots.size() && knots[j] == knots[i]) ++j;
+    if (j - i >= degree && knots[i] > a && knots[i] < b) corners.push_back(knots[i]);
+    i = j;
+  }
+  return corners;
+}
+
 }  // namespace
 
 std::vector<As_Pt> dxf_spline_points(const std::vector<DL_ControlPointData>& given_control,
-                                     const std::vector<double>& given_knots, unsigned degree, bool periodic) {
+                                     const std::vector<double>& given_knots, unsigned degree, bool periodic,
+                                     std::vector<size_t>* corners) {
   std::vector<As_Pt> points;
+  if (corners) corners->clear();
   std::vector<DL_ControlPointData> control = given_control;
   std::vector<double> knots = given_knots;
   if (degree >= 1 && degree <= kDxfMaxSplineDegree && control.size() > degree) {
@@ -95,7 +113,24 @@ std::vector<As_Pt> dxf_spline_points(const std::vector<DL_ControlPointData>& giv
   if (knots_ok && knots[n] > knots[degree]) {
     const int samples = std::min(kMaxSamples, std::max(kMinSamples, int(n) * kSamplesPerControl));
     const double a = knots[degree], b = knots[n];
-    for (int i = 0; i <= samples; ++i) points.push_back(de_boor(control, knots, int(degree), a + (b - a) * i / samples));
+    // Even steps, and every corner among them, in order: a corner within a
+    // hair of a step takes its place.
+    const std::vector<double> sharp = corner_knots(knots, degree, a, b);
+    const double hair = (b - a) * 1e-9;
+    size_t next = 0;
+    for (int i = 0; i <= samples; ++i) {
+      double t = a + (b - a) * i / samples;
+      for (; next < sharp.size() && sharp[next] <= t + hair; ++next) {
+        if (sharp[next] >= t - hair) {
+          t = sharp[next];
+          if (corners) corners->push_back(points.size());
+        } else {
+          points.push_back(de_boor(control, knots, int(degree), sharp[next]));
+          if (corners) corners->push_back(points.size() - 1);
+        }
+      }
+      points.push_back(de_boor(control, knots, int(degree), t));
+    }
   } else {
     for (const DL_ControlPointData& c : control) points.emplace_back(c.x, c.y, c.z);
   }
@@ -121,4 +156,27 @@ std::vector<As_Pt> dxf_fit_spline_points(const std::vector<As_Pt>& fit, const As
   }
   const std::vector<double> knots(gen.knots, gen.knots + gen.knot_count);
   return dxf_spline_points(control, knots, 3);
+}
+
+std::vector<MB_Drawable*> dxf_spline_entities(const std::vector<As_Pt>& points, const std::vector<size_t>& corners,
+                                              unsigned degree) {
+  std::vector<MB_Drawable*> pieces;
+  if (points.size() < 2) return pieces;
+  if (degree == 1) {
+    MB_Lines* polyline = new MB_Lines(int(points.size()));
+    std::copy(points.begin(), points.end(), polyline->points());
+    pieces.push_back(polyline);
+    return pieces;
+  }
+  size_t from = 0;
+  for (size_t k = 0; k <= corners.size(); ++k) {
+    const size_t to = k < corners.size() ? std::min(corners[k], points.size() - 1) : points.size() - 1;
+    if (to <= from) continue;
+    MB_Bspline* spline = new MB_Bspline(0, int(to - from + 1));
+    std::copy(points.begin() + std::ptrdiff_t(from), points.begin() + std::ptrdiff_t(to) + 1,
+              spline->fitpts().points());
+    pieces.push_back(spline);
+    from = to;
+  }
+  return pieces;
 }

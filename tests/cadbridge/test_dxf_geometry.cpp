@@ -733,6 +733,56 @@ TEST(DxfCurves, SplinesOfMissingOrPeriodicKnotsAndClosedFitPoints) {
   }
 }
 
+// A spline turns sharply where the file says it may: one of degree 1 is the
+// polyline of its control points, and a curve is split where a knot repeats
+// as often as its degree, since the kernel's spline rounds every fit point.
+TEST(DxfCurves, SplinesKeepTheirCorners) {
+  const std::string zigzag = "10\n0\n20\n0\n10\n10\n20\n30\n10\n20\n20\n0\n10\n30\n20\n30\n";
+  const std::string bump =
+      "10\n0\n20\n0\n10\n10\n20\n20\n10\n20\n20\n30\n10\n30\n20\n30\n10\n40\n20\n20\n10\n50\n20\n0\n"
+      "10\n60\n20\n0\n";
+  const struct {
+    const char* what;
+    std::string groups;
+    MB_Object::MB_ID kind;
+    std::vector<std::vector<std::pair<double, double>>> pieces;  // each piece's ends and corners
+  } cases[] = {
+      {"degree 1, unclamped", "70\n0\n71\n1\n72\n6\n73\n4\n40\n0\n40\n1\n40\n2\n40\n3\n40\n4\n40\n5\n" + zigzag,
+       ID::ID_LINES, {{{0, 0}, {10, 30}, {20, 0}, {30, 30}}}},
+      {"degree 1, clamped", "70\n8\n71\n1\n72\n6\n73\n4\n40\n0\n40\n0\n40\n1\n40\n2\n40\n3\n40\n3\n" + zigzag,
+       ID::ID_LINES, {{{0, 0}, {10, 30}, {20, 0}, {30, 30}}}},
+      {"cubic, a knot thrice within",
+       "70\n8\n71\n3\n72\n11\n73\n7\n" +
+           std::string("40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n40\n2\n40\n2\n40\n2\n40\n2\n") + bump,
+       ID::ID_BSPLINE, {{{0, 0}, {30, 30}}, {{30, 30}, {60, 0}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(dxf_entities("0\nSPLINE\n8\n0\n" + c.groups));
+    ASSERT_TRUE(load.ok);
+    std::vector<const As_Pt_Set*> pieces;
+    for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next()) {
+      ASSERT_EQ(o->object_id(), c.kind);
+      if (o->object_id() == ID::ID_LINES) pieces.push_back(static_cast<MB_Lines*>(o));
+      if (o->object_id() == ID::ID_BSPLINE) pieces.push_back(&static_cast<MB_Bspline*>(o)->fitpts());
+    }
+    ASSERT_EQ(pieces.size(), c.pieces.size());
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      const As_Pt_Set& got = *pieces[k];
+      ASSERT_GE(got.count(), 2);
+      expect_xy(got.points()[0], c.pieces[k].front().first, c.pieces[k].front().second);
+      expect_xy(got.points()[got.count() - 1], c.pieces[k].back().first, c.pieces[k].back().second);
+      for (const auto& [x, y] : c.pieces[k]) {
+        bool found = false;
+        for (int i = 0; i < got.count(); ++i)
+          found = found || std::hypot(got.points()[i].x() - x, got.points()[i].y() - y) < 1e-9;
+        EXPECT_TRUE(found) << "a point at (" << x << ", " << y << ")";
+      }
+    }
+  }
+}
+
 // A helix draws the spline it carries; its own groups (axis point, start
 // point, axis, radius and turns) after its AcDbHelix marker are not points
 // of the curve.
