@@ -31,7 +31,11 @@ constexpr int kDxfVertexSplineFrame = 16;
 // The layer of definition points, named in any case.
 constexpr const char* kDxfDefinitionPointLayer = "Defpoints";
 
-// Extended data groups: a string, a control string ("{", "}"), a 16-bit integer.
+// Extended data groups: the application's name that opens its data, a
+// string, a control string ("{", "}"), a 16-bit integer; and the name
+// under which the program that made the format keeps its own.
+constexpr int kXdataApplication = 1001;
+constexpr const char* kXdataAcad = "ACAD";
 constexpr int kXdataString = 1000;
 constexpr int kXdataControl = 1002;
 constexpr int kXdataInteger = 1070;

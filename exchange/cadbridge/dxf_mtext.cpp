@@ -23,9 +23,6 @@ constexpr unsigned kRawColorRgb = 0xC2, kRawColorAci = 0xC3;
 
 // A 24-bit colour of the file (0xRRGGBB) as a GDI colour.
 
-// The kernel's CJK TrueType font, which draws CJK faces it cannot name.
-constexpr char kCjkFontFile[] = "simsun.ttf";
-
 // Braces nested deeper than this are read as if they were not there.
 constexpr size_t kMaxDepth = 64;
 // Baseline to baseline, of the capital height, at a spacing factor of 1.
@@ -194,15 +191,12 @@ class Decoder {
     std::string name = v.substr(0, v.find('|'));
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.empty()) return;
-    const bool ascii =
-        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (name.find('.') != std::string::npos) {
       format_.font = name;
     } else if (k == 'F') {
       format_.font = name + ".shx";
     } else {
-      // A family named in Chinese (or another script) is a CJK face.
-      format_.font = ascii ? name + ".ttf" : kCjkFontFile;
+      format_.font = dxf_family_font(name);
     }
   }
 

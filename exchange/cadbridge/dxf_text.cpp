@@ -94,6 +94,24 @@ std::string style_font(const std::string& font, const std::string& big) {
   return QmGdiFindFontFile(kLatinStandIn, installed, sizeof installed) > 0 ? kLatinStandIn : font;
 }
 
+// The kernel's CJK TrueType font, which draws CJK faces it cannot name.
+constexpr char kCjkFontFile[] = "simsun.ttf";
+
+// The family a STYLE record's program data names: the first string after
+// its "ACAD" application name, without the spaces about it; empty without
+// one.
+std::string acad_family(const Dxf_Record& r) {
+  bool acad = false;
+  for (const Dxf_Group& g : r.groups) {
+    if (g.code == kXdataApplication) acad = g.value == std::string_view(kXdataAcad);
+    if (acad && g.code == kXdataString) {
+      const size_t first = g.value.find_first_not_of(" \t"), last = g.value.find_last_not_of(" \t");
+      return first == std::string::npos ? std::string() : std::string(g.value.substr(first, last - first + 1));
+    }
+  }
+  return std::string();
+}
+
 std::string upper_case(std::string s) {
   for (char& c : s) c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
   return s;
@@ -584,6 +602,12 @@ std::string Dxf_Target::font_style(const std::string& style, const std::string& 
   return name;
 }
 
+std::string dxf_family_font(const std::string& family) {
+  const bool ascii =
+      std::all_of(family.begin(), family.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? family + ".ttf" : kCjkFontFile;
+}
+
 void dxf_add_style(const Dxf_Record& r, Dxf_Target& target) {
   MB_Drawing& drawing = target.drawing();
   const std::string name = r.text(2);
@@ -594,7 +618,11 @@ void dxf_add_style(const Dxf_Record& r, Dxf_Target& target) {
   if (name.empty()) return;
   if (r.has(5)) target.style_handle(dxf_upper(r.text(5)), name);
   if (drawing.find_text_style(name.c_str())) return;
-  const std::string given = font_file(r.text(3));
+  std::string given = font_file(r.text(3));
+  if (given.empty()) {
+    const std::string family = acad_family(r);
+    if (!family.empty()) given = dxf_family_font(family);
+  }
   const std::string named = given.empty() ? kDxfDefaultFont : given;
   const std::string big = font_file(r.text(4));
   const std::string font = style_font(named, big);

@@ -203,12 +203,17 @@ double dxf_anchor_y(Dxf_Valign v, double first_baseline, double cap, double last
 // constant: its inserts carry no attribute for it.
 constexpr int kDxfAttributeConstant = 2;
 
+// The font file a TrueType family names, as the kernel's fonts know it: a
+// family named in Chinese (or another script) is a CJK face.
+std::string dxf_family_font(const std::string& family);
+
 // TEXT, ATTRIB and ATTDEF records (an attribute definition shows its tag,
 // or in a block, when constant, its value); invisible attributes are
 // counted as skipped.
 void dxf_add_text(const Dxf_Record& record, Dxf_Target& target);
 // A text style of the drawing made for each STYLE record, its fonts mapped
-// to what is installed as the kernel maps them.
+// to what is installed as the kernel maps them. A TrueType style may name
+// its face by family alone, in its program's data (1001 "ACAD", then 1000).
 void dxf_add_style(const Dxf_Record& record, Dxf_Target& target);
 // The style a text of a style the file lacks draws in (any case), when the
 // file has it.

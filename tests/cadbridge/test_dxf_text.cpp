@@ -1712,6 +1712,10 @@ TEST(DxfStyle, StylesOfTheFileMapTheirFontsToInstalledOnes) {
       "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n2\n"
       "0\nSTYLE\n2\nNOTES\n70\n0\n40\n0\n41\n0.8\n50\n0\n71\n0\n3\nsimplex\n4\ngbcbig.shx\n"
       "0\nSTYLE\n2\nSHAPES\n70\n1\n3\nltypeshp.shx\n"
+      // A TrueType face named by its family in the program's data alone,
+      // as GDAL writes it, after another application's strings.
+      "0\nSTYLE\n2\nLABELS\n70\n0\n3\n\n4\n\n1001\nAcadAnnotative\n1000\nAnnotativeData\n"
+      "1001\nACAD\n1000\n Arial \n1071\n0\n"
       "0\nENDTAB\n0\nENDSEC\n" +
       dxf_entities("0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n7\nNOTES\n1\nabc\n"));
   MB_Text_Style* notes = load.drawing->find_text_style("NOTES");
@@ -1720,6 +1724,10 @@ TEST(DxfStyle, StylesOfTheFileMapTheirFontsToInstalledOnes) {
   EXPECT_NE(notes->big_font_lib(), nullptr);
   EXPECT_EQ(notes->width_scale(), 0.8);
   EXPECT_EQ(load.drawing->find_text_style("SHAPES"), nullptr) << "a shape file entry is not a style";
+  MB_Text_Style* labels = load.drawing->find_text_style("LABELS");
+  ASSERT_NE(labels, nullptr);
+  ASSERT_NE(labels->font_lib(), nullptr);
+  EXPECT_STREQ(labels->font_lib()->file_name(), "Arial.ttf");
   auto texts = texts_of(load);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0]->text_style().font_lib(), notes->font_lib());
