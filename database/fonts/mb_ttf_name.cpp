@@ -173,12 +173,15 @@ void get_ttf_name_of_missing_file(const char* file_name, char* out, size_t out_s
   static const struct {
     const char* stem;
     const char* face;
-  } kChineseFiles[] = {
+  } kWindowsFiles[] = {
       {"simsun", "SimSun"},     {"nsimsun", "NSimSun"},          {"simhei", "SimHei"},
       {"simfang", "FangSong"},  {"simkai", "KaiTi"},             {"fangsong_gb2312", "FangSong_GB2312"},
       {"kaiti_gb2312", "KaiTi_GB2312"}, {"msyh", "Microsoft YaHei"}, {"msyhbd", "Microsoft YaHei"},
       {"mingliu", "MingLiU"},   {"simsunb", "SimSun"},           {"msgothic", "MS Gothic"},
       {"msmincho", "MS Mincho"}, {"batang", "Batang"},           {"gulim", "Gulim"},
+      {"times", "Times New Roman"}, {"timesbd", "Times New Roman"}, {"timesi", "Times New Roman"},
+      {"timesbi", "Times New Roman"}, {"cour", "Courier New"},    {"courbd", "Courier New"},
+      {"couri", "Courier New"}, {"courbi", "Courier New"},
   };
   std::string stem = file_name ? file_name : "";
   const size_t slash = stem.find_last_of("/\\");
@@ -186,8 +189,8 @@ void get_ttf_name_of_missing_file(const char* file_name, char* out, size_t out_s
   const size_t dot = stem.rfind('.');
   if (dot != std::string::npos) stem.erase(dot);
   std::string face = "Arial";
-  for (const auto& known : kChineseFiles) {
-    if (mb_same_name(stem.c_str(), known.stem)) face = known.face;
+  for (const auto& known : kWindowsFiles) {
+    if (mb_same_name(stem.c_str(), known.stem) || mb_same_name(stem.c_str(), known.face)) face = known.face;
   }
   copy_gbk(face, out, out_size);
 }

@@ -13,6 +13,8 @@ bool get_ttf_name_by_file(const char* file_name, char* out, size_t out_size);
 bool get_ttf_name_by_path(const char* path, uint16_t language, char* out, size_t out_size);
 // The face a font file that is not at hand stands for, so that GDI can find
 // an installed face for it: the usual Windows file names of the Chinese,
-// Japanese and Korean faces give those faces' names (simsun.ttc: "SimSun",
-// msgothic.ttc: "MS Gothic"), any other file "Arial".
+// Japanese and Korean faces and of the core Latin ones give those faces'
+// names (simsun.ttc: "SimSun", msgothic.ttc: "MS Gothic", timesbd.ttf:
+// "Times New Roman"), as does a file named by its face ("Courier
+// New.ttf"); any other file "Arial".
 void get_ttf_name_of_missing_file(const char* file_name, char* out, size_t out_size);

@@ -171,9 +171,17 @@ Face_Ref resolve_face(const std::string& face_gbk) {
     Face_Ref found = fontconfig_file(face, true);
     if (!found.file.empty()) return found;
   }
-  const char* stand_in = same_text(face, "Arial") ? "Liberation Sans"
-                         : is_cjk_face(face)      ? "WenQuanYi Micro Hei"
-                                                  : "DejaVu Sans";
+  // Windows' core faces stand in by the installed faces made to their
+  // metrics; other CJK faces by the installed CJK face; the rest by DejaVu.
+  static const struct {
+    const char* face;
+    const char* twin;
+  } kMetricTwins[] = {{"Arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
+                      {"Courier New", "Liberation Mono"}};
+  const char* stand_in = is_cjk_face(face) ? "WenQuanYi Micro Hei" : "DejaVu Sans";
+  for (const auto& t : kMetricTwins) {
+    if (same_text(face, t.face)) stand_in = t.twin;
+  }
   return fontconfig_file(stand_in, false);
 }
 

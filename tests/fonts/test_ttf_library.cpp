@@ -363,9 +363,10 @@ TEST(TtfLibrary, PointSetsAreThePointListsExactly) {
   }
 }
 
-// A collection names its first face; the usual files of the Chinese faces
-// stand for those faces when they are not at hand.
-TEST(TtfLibrary, CollectionsAndChineseFileNamesFindTheirFaces) {
+// A collection names its first face; the usual files of the Chinese and the
+// core Latin faces, and files named by a face, stand for those faces when
+// they are not at hand.
+TEST(TtfLibrary, CollectionsAndWindowsFileNamesFindTheirFaces) {
   char path[MAX_PATH];
   if (QmGdiFindFontFile("wqy-microhei.ttc", path, sizeof path) > 0) {
     MB_TTF_Library ttc("wqy-microhei.ttc");
@@ -376,7 +377,9 @@ TEST(TtfLibrary, CollectionsAndChineseFileNamesFindTheirFaces) {
     const char* file;
     const char* face;
   } cases[] = {{"simsun.ttc", "SimSun"}, {"SIMSUN.TTF", "SimSun"}, {"simhei.ttf", "SimHei"},
-               {"simkai.ttf", "KaiTi"},  {"simfang.ttf", "FangSong"}, {"no-such-font.ttf", "Arial"}};
+               {"simkai.ttf", "KaiTi"},  {"simfang.ttf", "FangSong"}, {"no-such-font.ttf", "Arial"},
+               {"TIMESBD.TTF", "Times New Roman"}, {"cour.ttf", "Courier New"},
+               {"Times New Roman.ttf", "Times New Roman"}};
   for (const auto& c : cases) {
     char face[64];
     get_ttf_name_of_missing_file(c.file, face, sizeof face);

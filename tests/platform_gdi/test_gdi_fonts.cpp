@@ -58,6 +58,16 @@ auto with_face(HDC dc, const char* face, Use use) {
   return answer;
 }
 
+// The outline of 'A' in the face, as GGO_NATIVE gives it.
+std::vector<uint8_t> outline_of_a(HDC dc, const char* face) {
+  return with_face(dc, face, [dc] {
+    GLYPHMETRICS gm;
+    std::vector<uint8_t> buf(GetGlyphOutlineA(dc, 'A', GGO_NATIVE, &gm, 0, nullptr, &kIdentity));
+    GetGlyphOutlineA(dc, 'A', GGO_NATIVE, &gm, static_cast<DWORD>(buf.size()), buf.data(), &kIdentity);
+    return buf;
+  });
+}
+
 class GdiFonts : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -148,21 +158,13 @@ TEST(GdiFontFaces, ChineseFaceNamesResolveToTheInstalledCjkFace) {
   char path[MAX_PATH];
   if (QmGdiFindFontFile("wqy-microhei.ttc", path, sizeof path) == 0) GTEST_SKIP() << "no CJK face installed";
   HDC dc = CreateCompatibleDC(nullptr);
-  auto outline_of_a = [dc](const char* face) {
-    return with_face(dc, face, [dc] {
-      GLYPHMETRICS gm;
-      std::vector<uint8_t> buf(GetGlyphOutlineA(dc, 'A', GGO_NATIVE, &gm, 0, nullptr, &kIdentity));
-      GetGlyphOutlineA(dc, 'A', GGO_NATIVE, &gm, static_cast<DWORD>(buf.size()), buf.data(), &kIdentity);
-      return buf;
-    });
-  };
-  const std::vector<uint8_t> cjk = outline_of_a("WenQuanYi Micro Hei");
+  const std::vector<uint8_t> cjk = outline_of_a(dc, "WenQuanYi Micro Hei");
   ASSERT_FALSE(cjk.empty());
-  EXPECT_NE(outline_of_a("DejaVu Sans"), cjk);
+  EXPECT_NE(outline_of_a(dc, "DejaVu Sans"), cjk);
   // 宋体, 黑体, 仿宋, 楷体 and the Latin names of the first two.
   for (const char* face : {"\xCB\xCE\xCC\xE5", "\xBA\xDA\xCC\xE5", "\xB7\xC2\xCB\xCE", "\xBF\xAC\xCC\xE5", "SimSun",
                            "SimHei"}) {
-    EXPECT_EQ(outline_of_a(face), cjk) << face;
+    EXPECT_EQ(outline_of_a(dc, face), cjk) << face;
   }
   // Each face of the collection answers to its own family, found through
   // fontconfig and among added files alike: the monospaced face advances
@@ -185,6 +187,24 @@ TEST(GdiFontFaces, ChineseFaceNamesResolveToTheInstalledCjkFace) {
     EXPECT_EQ(mono[0], mono[1]);
   }
   EXPECT_TRUE(RemoveFontResourceExA(path, FR_PRIVATE, nullptr));
+  DeleteDC(dc);
+}
+
+// Windows' core faces, absent here, draw in the faces made to their
+// metrics: a serif face stays serif, a monospaced one monospaced.
+TEST(GdiFontFaces, CoreFacesStandInByTheirMetricTwins) {
+  char path[MAX_PATH];
+  if (QmGdiFindFontFile("LiberationSerif-Regular.ttf", path, sizeof path) == 0) GTEST_SKIP() << "no Liberation fonts";
+  HDC dc = CreateCompatibleDC(nullptr);
+  const struct {
+    const char* face;
+    const char* twin;
+  } cases[] = {{"Arial", "Liberation Sans"}, {"times new roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"}};
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> twin = outline_of_a(dc, c.twin);
+    ASSERT_FALSE(twin.empty()) << c.twin;
+    EXPECT_EQ(outline_of_a(dc, c.face), twin) << c.face;
+  }
   DeleteDC(dc);
 }
 
