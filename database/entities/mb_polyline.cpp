@@ -186,8 +186,7 @@ void MB_Polyline::deal_with_ptlists(Outlines& outlines, bool ring) {
   }
 }
 
-void MB_Polyline::build_draw() {
-  if (count_ < 2) return;
+std::vector<MB_Pline_Pos> MB_Polyline::flattened() const {
   std::vector<MB_Pline_Pos> lines;
   lines.reserve(count_);
   const int last = count_ - 1;
@@ -204,6 +203,32 @@ void MB_Polyline::build_draw() {
       if (count_ > 2 && closed_ && i == last) lines.push_back(pos_[0]);
     }
   }
+  return lines;
+}
+
+MB_Polyline::Outlines MB_Polyline::outlines_of(const std::vector<MB_Pline_Pos>& lines) const {
+  Outlines outlines;
+  cal_pline_segment(lines, outlines);
+  // The last chord of a closed polyline ends where its first begins.
+  deal_with_ptlists(outlines,
+                    closed_ && lines.size() > 2 && same_point(lines.front().point, lines.back().point, resabs));
+  return outlines;
+}
+
+std::vector<std::vector<As_Pt>> MB_Polyline::segment_outlines() const {
+  std::vector<std::vector<As_Pt>> rings;
+  if (count_ < 2) return rings;
+  const Outlines o = outlines_of(flattened());
+  for (size_t i = 0; i < o.counts.size(); ++i) {
+    const auto from = o.pts.begin() + std::ptrdiff_t(o.starts[i]);
+    rings.emplace_back(from, from + std::ptrdiff_t(o.counts[i]));
+  }
+  return rings;
+}
+
+void MB_Polyline::build_draw() {
+  if (count_ < 2) return;
+  const std::vector<MB_Pline_Pos> lines = flattened();
   std::vector<As_Pt> pts(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) pts[i] = lines[i].point;
   const int n = static_cast<int>(pts.size());
@@ -212,10 +237,7 @@ void MB_Polyline::build_draw() {
     mb_set_display(*this, n, pts.data());
     return;
   }
-  Outlines outlines;
-  cal_pline_segment(lines, outlines);
-  // The last chord of a closed polyline ends where its first begins.
-  deal_with_ptlists(outlines, closed_ && n > 2 && same_point(pts.front(), pts.back(), resabs));
+  const Outlines outlines = outlines_of(lines);
   edge().init(n, pts.data());
   edit_rect().init_by_pts(n, pts.data());
   auto* node = new MB_Draw_Lines_Sets(general().color(), this);

@@ -66,6 +66,10 @@ class MB_Polyline : public MB_Geom {
 
   // A global width above 0, or a positive width at any vertex.
   bool is_have_width() const;
+  // The outline of each segment as the display lays it out, in order: of a
+  // segment with width its mitred quadrilateral A, B, C, D, A; of a thin
+  // one its two ends. What a drawing that shows its fills unfilled draws.
+  std::vector<std::vector<As_Pt>> segment_outlines() const;
 
   static MB_Result default_process(MB_Polyline&, MB_File_IO&) { return MB_SUCCESS; }
 
@@ -78,6 +82,11 @@ class MB_Polyline : public MB_Geom {
     std::vector<size_t> starts;
   };
 
+  // The vertices with every arc cut into chords, a closed polyline's first
+  // repeated at its end.
+  std::vector<MB_Pline_Pos> flattened() const;
+  // The segments' outlines of the flattened vertices, mitred.
+  Outlines outlines_of(const std::vector<MB_Pline_Pos>& lines) const;
   void convert_arc_2_lines(const MB_Pline_Pos& a, const MB_Pline_Pos& b, std::vector<MB_Pline_Pos>& out) const;
   static void cal_pline_segment(const std::vector<MB_Pline_Pos>& lines, Outlines& outlines);
   // Mitres each outline with the next; a ring's last with its first too.

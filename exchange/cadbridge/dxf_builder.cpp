@@ -18,6 +18,7 @@
 #include "database/entities/mb_image.h"
 #include "database/entities/mb_insert.h"
 #include "database/entities/mb_line.h"
+#include "database/entities/mb_lines.h"
 #include "database/entities/mb_mesh.h"
 #include "database/entities/mb_solid.h"
 #include "database/entities/mb_text.h"
@@ -475,7 +476,19 @@ void Dxf_Builder::finish_polyline() {
   // Placed when the next record has begun.
   const uint64_t next = record_;
   record_ = polyline_record_;
-  place(polyline_plane_.place(polyline), &polyline_attributes_);
+  if (!fills_ && polyline->is_have_width()) {
+    const size_t before = entities_;
+    for (const std::vector<As_Pt>& outline : polyline->segment_outlines()) {
+      MB_Lines* lines = new MB_Lines(int(outline.size()));
+      std::copy(outline.begin(), outline.end(), lines->points());
+      place(polyline_plane_.place(lines), &polyline_attributes_);
+    }
+    delete polyline;
+    // One record, one entity, however many outlines it takes.
+    entities_ = before + 1;
+  } else {
+    place(polyline_plane_.place(polyline), &polyline_attributes_);
+  }
   record_ = next;
   vertices_.clear();
 }
@@ -630,8 +643,16 @@ void Dxf_Builder::addTrace(const DL_TraceData& d) {
 
 void Dxf_Builder::add_solid(const DL_SolidData& d) {
   if (in_paper_space()) return;
-  place_planar(new MB_Solid(As_Pt(d.x[0], d.y[0], d.z[0]), As_Pt(d.x[1], d.y[1], d.z[1]), As_Pt(d.x[3], d.y[3], d.z[3]),
-                            As_Pt(d.x[2], d.y[2], d.z[2])));
+  const As_Pt round[] = {As_Pt(d.x[0], d.y[0], d.z[0]), As_Pt(d.x[1], d.y[1], d.z[1]), As_Pt(d.x[3], d.y[3], d.z[3]),
+                         As_Pt(d.x[2], d.y[2], d.z[2])};
+  if (!fills_) {
+    MB_Lines* edges = new MB_Lines(5);
+    std::copy(std::begin(round), std::end(round), edges->points());
+    edges->points()[4] = round[0];
+    place_planar(edges);
+    return;
+  }
+  place_planar(new MB_Solid(round[0], round[1], round[2], round[3]));
 }
 
 // A face with invisible edges (group 70: bit k hides the edge from corner k
@@ -693,6 +714,11 @@ void Dxf_Builder::addHatch(const DL_HatchData&) {
   const size_t index = hatch_index_++;
   begin_record("HATCH");
   if (in_paper_space()) return;
+  if (index < guarded_.hatches.size() && !fills_ &&
+      (guarded_.hatches[index].solid || guarded_.hatches[index].gradient.on)) {
+    skip("HATCH fill, with fills off ($FILLMODE 0)");
+    return;
+  }
   if (index < guarded_.hatches.size() && guarded_.hatches[index].gradient.on) {
     add_gradient(guarded_.hatches[index]);
     return;
@@ -756,6 +782,7 @@ void Dxf_Builder::setVariableDouble(const std::string& key, double value, int) {
 
 void Dxf_Builder::setVariableInt(const std::string& key, int value, int) {
   if (key == "$PDMODE") point_mode_ = value;
+  if (key == "$FILLMODE") fills_ = value != 0;
 }
 
 void Dxf_Builder::setVariableVector(const std::string& key, double, double y, double, int) {

@@ -194,6 +194,10 @@ class Dxf_Builder : public DL_CreationAdapter {
   // extents ($EXTMIN, $EXTMAX) that sizes given relatively refer to.
   int point_mode_ = 0;
   double point_size_ = 0.0;
+  // Whether fills show filled ($FILLMODE): off, solids and traces show
+  // their edges, wide polylines their segments' outlines, and solid and
+  // gradient hatches nothing.
+  bool fills_ = true;
   double extent_low_ = 0.0, extent_high_ = 0.0;
   double point_mark_size() const;
   size_t blocks_ = 0;

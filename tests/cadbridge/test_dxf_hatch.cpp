@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/entities/mb_hatch.h"
+#include "database/entities/mb_lines.h"
 #include "database/entities/mb_solid.h"
 #include "exchange/cadbridge/dxf_builder.h"
 #include "exchange/cadbridge/dxf_guard.h"
@@ -226,6 +227,47 @@ TEST(DxfHatch, SolidOfSeparateRingsIsOneSolidEach) {
   EXPECT_EQ(load.counts()[ID::ID_SOLID], 3);
   for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next())
     EXPECT_EQ(static_cast<MB_Solid*>(o)->count(), 5);
+}
+
+// With fills off ($FILLMODE 0) a solid or trace shows its edges, a wide
+// polyline the outline of each segment, and a solid or gradient hatch
+// nothing; pattern hatches draw as ever.
+TEST(DxfHatch, FillsOffShowOutlinesInsteadOfFills) {
+  const std::string entities =
+      "0\nSOLID\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n12\n0\n22\n10\n13\n10\n23\n10\n" +
+      std::string("0\nLWPOLYLINE\n8\n0\n90\n3\n70\n0\n43\n2\n10\n20\n20\n0\n10\n40\n20\n0\n10\n40\n20\n20\n") +
+      hatch(true, 1, square(60, 10)) + hatch(false, 1, square(80, 10), "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n53\n45\n43\n0\n44\n0\n45\n-1\n46\n1\n79\n0\n");
+  const struct {
+    const char* header;
+    int solids, polylines, outlines;
+  } cases[] = {{"", 2, 1, 0}, {"9\n$FILLMODE\n70\n1\n", 2, 1, 0}, {"9\n$FILLMODE\n70\n0\n", 0, 0, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    Dxf_Load load;
+    load.text("0\nSECTION\n2\nHEADER\n" + std::string(c.header) + "0\nENDSEC\n" + dxf_entities(entities));
+    ASSERT_TRUE(load.ok);
+    auto counts = load.counts();
+    EXPECT_EQ(counts[ID::ID_SOLID], c.solids);
+    EXPECT_EQ(counts[ID::ID_POLYLINE], c.polylines);
+    EXPECT_EQ(counts[ID::ID_LINES], c.outlines);
+    EXPECT_EQ(counts[ID::ID_HATCH], 1) << "the pattern";
+    if (c.outlines == 0) continue;
+    auto* edges = load.first<MB_Lines>(ID::ID_LINES);
+    ASSERT_EQ(edges->count(), 5);
+    const double round[][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    for (int k = 0; k < 5; ++k) {
+      EXPECT_EQ(edges->points()[k].x(), round[k][0]) << k;
+      EXPECT_EQ(edges->points()[k].y(), round[k][1]) << k;
+    }
+    // The first segment's outline, mitred at the turn: from (20, -1) along
+    // its outer edge to the corner (41, -1).
+    auto* segment = static_cast<MB_Lines*>(edges->next());
+    ASSERT_EQ(segment->count(), 5);
+    EXPECT_NEAR(segment->points()[0].x(), 20, 1e-9);
+    EXPECT_NEAR(segment->points()[0].y(), -1, 1e-9);
+    EXPECT_NEAR(segment->points()[1].x(), 41, 1e-9);
+    EXPECT_NEAR(segment->points()[1].y(), -1, 1e-9);
+  }
 }
 
 TEST(DxfHatch, BrokenBoundariesLoadWhatTheyCanAndSayWhy) {
