@@ -14,6 +14,9 @@ namespace {
 constexpr int kSamplesPerControl = 4;
 constexpr int kMinSamples = 8;
 constexpr int kMaxSamples = 400;
+// Past this many corners a curve is drawn as the polyline of its samples,
+// which holds every corner, rather than as that many splines.
+constexpr size_t kMaxSplinePieces = 1024;
 
 // A point of the B-spline of `degree` over `knots` with homogeneous control
 // points, at t in [knots[degree], knots[n]].
@@ -162,7 +165,7 @@ std::vector<MB_Drawable*> dxf_spline_entities(const std::vector<As_Pt>& points, 
                                               unsigned degree) {
   std::vector<MB_Drawable*> pieces;
   if (points.size() < 2) return pieces;
-  if (degree == 1) {
+  if (degree == 1 || corners.size() >= kMaxSplinePieces) {
     MB_Lines* polyline = new MB_Lines(int(points.size()));
     std::copy(points.begin(), points.end(), polyline->points());
     pieces.push_back(polyline);

@@ -32,7 +32,8 @@ std::vector<As_Pt> dxf_spline_points(const std::vector<DL_ControlPointData>& con
 
 // The kernel's entities of a curve sampled so: of degree 1 the polyline it
 // is; otherwise a spline through the points from each corner to the next,
-// since the kernel's splines turn smoothly through their fit points.
+// since the kernel's splines turn smoothly through their fit points (the
+// polyline of the points for a curve of a thousand corners or more).
 std::vector<MB_Drawable*> dxf_spline_entities(const std::vector<As_Pt>& points, const std::vector<size_t>& corners,
                                               unsigned degree);
 

@@ -781,6 +781,22 @@ TEST(DxfCurves, SplinesKeepTheirCorners) {
       }
     }
   }
+
+  // A chain of over a thousand cubic pieces meeting at corners is one
+  // polyline through its samples and corners, not as many splines.
+  const int pieces = 1100;
+  std::string chain = "70\n8\n71\n3\n72\n" + std::to_string(3 * pieces + 5) + "\n73\n" +
+                      std::to_string(3 * pieces + 1) + "\n40\n0\n40\n0\n40\n0\n40\n0\n";
+  for (int k = 1; k < pieces; ++k) chain += "40\n" + std::to_string(k) + "\n40\n" + std::to_string(k) + "\n40\n" +
+                                            std::to_string(k) + "\n";
+  for (int k = 0; k < 4; ++k) chain += "40\n" + std::to_string(pieces) + "\n";
+  for (int k = 0; k <= 3 * pieces; ++k) chain += "10\n" + std::to_string(k) + "\n20\n" + std::to_string(k % 2) + "\n";
+  Dxf_Load load;
+  load.text(dxf_entities("0\nSPLINE\n8\n0\n" + chain));
+  ASSERT_TRUE(load.ok);
+  EXPECT_EQ(load.counts(), (std::map<MB_Object::MB_ID, int>{{ID::ID_LINES, 1}}));
+  auto* polyline = load.first<MB_Lines>(ID::ID_LINES);
+  expect_xy(polyline->points()[polyline->count() - 1], 3 * pieces, 0);
 }
 
 // A helix draws the spline it carries; its own groups (axis point, start
