@@ -16,6 +16,7 @@
 #include "database/entities/mb_text_style.h"
 #include "database/fonts/mb_font_library.h"
 #include "database/mb_drawing.h"
+#include "database/mb_names.h"
 #include "database/mb_resource.h"
 #include "exchange/cadbridge/dxf_builder.h"
 #include "exchange/cadbridge/dxf_codes.h"
@@ -110,6 +111,18 @@ std::string acad_family(const Dxf_Record& r) {
     }
   }
   return std::string();
+}
+
+// Whether a font name without an extension is a shape font's: one in the
+// fonts folder, or one of the standard Latin shape fonts.
+bool names_shape_font(const std::string& name) {
+  static const char* const kStandard[] = {"txt",     "monotxt", "simplex", "complex", "italic", "romans", "romand",
+                                          "romanc",  "romant",  "isocp",   "isoct",   "gdt",    "gothice", "scripts"};
+  if (name.find('.') != std::string::npos) return false;
+  for (const char* s : kStandard) {
+    if (mb_same_name(name.c_str(), s)) return true;
+  }
+  return in_fonts_folder(name + ".shx");
 }
 
 std::string upper_case(std::string s) {
@@ -620,8 +633,9 @@ void dxf_add_style(const Dxf_Record& r, Dxf_Target& target) {
   if (drawing.find_text_style(name.c_str())) return;
   std::string given = font_file(r.text(3));
   if (given.empty()) {
+    // Some writers name the style's shape font there instead ("txt").
     const std::string family = acad_family(r);
-    if (!family.empty()) given = dxf_family_font(family);
+    if (!family.empty()) given = names_shape_font(family) ? font_file(family) : dxf_family_font(family);
   }
   const std::string named = given.empty() ? kDxfDefaultFont : given;
   const std::string big = font_file(r.text(4));

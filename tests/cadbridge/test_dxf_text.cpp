@@ -1716,6 +1716,8 @@ TEST(DxfStyle, StylesOfTheFileMapTheirFontsToInstalledOnes) {
       // as GDAL writes it, after another application's strings.
       "0\nSTYLE\n2\nLABELS\n70\n0\n3\n\n4\n\n1001\nAcadAnnotative\n1000\nAnnotativeData\n"
       "1001\nACAD\n1000\n Arial \n1071\n0\n"
+      // A shape font named so, as dxflib writes it, is that shape font.
+      "0\nSTYLE\n2\nPLAIN\n70\n0\n3\ntxt\n0\nSTYLE\n2\nWRITTEN\n70\n0\n3\n\n1001\nACAD\n1000\ntxt\n"
       "0\nENDTAB\n0\nENDSEC\n" +
       dxf_entities("0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n7\nNOTES\n1\nabc\n"));
   MB_Text_Style* notes = load.drawing->find_text_style("NOTES");
@@ -1728,6 +1730,10 @@ TEST(DxfStyle, StylesOfTheFileMapTheirFontsToInstalledOnes) {
   ASSERT_NE(labels, nullptr);
   ASSERT_NE(labels->font_lib(), nullptr);
   EXPECT_STREQ(labels->font_lib()->file_name(), "Arial.ttf");
+  MB_Text_Style* plain = load.drawing->find_text_style("PLAIN");
+  MB_Text_Style* written = load.drawing->find_text_style("WRITTEN");
+  ASSERT_TRUE(plain && written);
+  EXPECT_EQ(written->font_lib(), plain->font_lib());
   auto texts = texts_of(load);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0]->text_style().font_lib(), notes->font_lib());
