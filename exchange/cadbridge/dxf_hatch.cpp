@@ -329,7 +329,9 @@ class Hatch_Reader {
         v.back().y = c_.real();
       } else if (code == 42 && !v.empty()) {
         v.back().bulge = c_.real();
-      } else {
+      } else if (code != 30) {
+        // A height some writers add to each vertex (30) is the plane's
+        // elevation's business: passed over.
         break;
       }
       if (v.size() > kDxfHatchMaxPoints) break;

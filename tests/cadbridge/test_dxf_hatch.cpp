@@ -58,6 +58,9 @@ TEST(DxfHatch, EveryBoundaryKindMakesAClosedRing) {
        "92\n1\n93\n3\n72\n1\n10\n0\n20\n0\n11\n10\n21\n0\n72\n1\n10\n10\n20\n0\n11\n10\n21\n10\n"
        "72\n1\n10\n10\n20\n10\n11\n0\n21\n0\n97\n0\n",
        {0, 0, 10, 10}},
+      {"polyline whose vertices carry heights, as QGIS writes them",
+       "92\n2\n72\n0\n73\n1\n93\n3\n10\n0\n20\n0\n30\n2\n10\n10\n20\n0\n30\n4\n10\n10\n20\n10\n30\n6\n97\n0\n",
+       {0, 0, 10, 10}},
       {"a full circle as an arc edge", "92\n1\n93\n1\n72\n2\n10\n5\n20\n5\n40\n5\n50\n0\n51\n360\n73\n1\n97\n0\n",
        {0, 0, 10, 10}},
       {"a clockwise half arc closed by a line",
