@@ -41,7 +41,8 @@ constexpr int kXdataControl = 1002;
 constexpr int kXdataInteger = 1070;
 // The DIMSTYLE groups of the colour of dimension and leader lines
 // (DIMCLRD), of extension lines (DIMCLRE) and of dimension texts (DIMCLRT),
-// whether the text stands above the dimension line (DIMTAD), the text
+// whether the text stands above the dimension line (DIMTAD), whether a text
+// between the extension lines stands level (DIMTIH), the text
 // height (DIMTXT), the arrow size (DIMASZ), the scale of both (DIMSCALE), the
 // decimals of a measurement (DIMDEC) and the room about the text (DIMGAP);
 // the handles of the block records of the arrow
@@ -50,6 +51,7 @@ constexpr int kDimLineColorCode = 176;
 constexpr int kDimExtensionColorCode = 177;
 constexpr int kDimTextColorCode = 178;
 constexpr int kDimTextAboveCode = 77;
+constexpr int kDimTextInsideLevelCode = 73;
 constexpr int kDimTextHeightCode = 140;
 constexpr int kDimArrowSizeCode = 41;
 constexpr int kDimScaleCode = 40;

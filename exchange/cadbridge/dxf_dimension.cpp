@@ -285,7 +285,12 @@ void plain(const Dxf_Record& r, Dxf_Target& target) {
   // text above (DIMTAD).
   const double lift = look.style.text_above ? look.style.gap * look.style.scale + frame.height / 2 : 0.0;
   frame.insert = r.has(11) ? point_of(r, 11) : plus(place.middle, lift * place.out_x, lift * place.out_y);
-  frame.angle = r.has(53) ? r.real(53, 0.0) * kDxfDegree : std::remainder(text_angle, qm_pi);
+  // The text's turn: the file's (53), where it is not 0, which leaves the
+  // text in its default orientation: level where the style stands texts
+  // between the extension lines level (DIMTIH), else along the dimension
+  // line, read from below or from the right.
+  const double turned = r.real(53, 0.0) * kDxfDegree;
+  frame.angle = turned != 0.0 ? turned : look.style.text_level ? 0.0 : std::remainder(text_angle, qm_pi);
   frame.attachment = kAttachMiddleCentre;
   frame.style = r.text(7, "Standard");
   frame.color = look.text;

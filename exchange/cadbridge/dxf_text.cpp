@@ -216,6 +216,7 @@ std::string single_line(const std::string& s, std::vector<Stroke_Run>& runs) {
 
 void Dxf_Header::read(const Dxf_Record& header) {
   const std::string_view* name = nullptr;
+  bool level_given = false;
   for (const Dxf_Group& g : header.groups) {
     if (g.code == 9) {
       name = &g.value;
@@ -226,6 +227,10 @@ void Dxf_Header::read(const Dxf_Record& header) {
     if (name && *name == "$DIMCLRE" && g.code == 70) dim.extension_color = dxf_integer(g.value);
     if (name && *name == "$DIMCLRT" && g.code == 70) dim.text_color = dxf_integer(g.value);
     if (name && *name == "$DIMTAD" && g.code == 70) dim.text_above = dxf_integer(g.value) != 0;
+    if (name && *name == "$DIMTIH" && g.code == 70) {
+      dim.text_level = dxf_integer(g.value) != 0;
+      level_given = true;
+    }
     if (name && *name == "$DWGCODEPAGE" && g.code == 3) code_page = Dxf_Text_Codec::code_page_number(g.value);
     if (name && *name == "$ACADVER" && g.code == 1) version = std::string(g.value);
     if (name && *name == "$MEASUREMENT" && g.code == 70) metric = dxf_integer(g.value) == kDxfMetric;
@@ -238,6 +243,7 @@ void Dxf_Header::read(const Dxf_Record& header) {
     if (*name == "$DIMASZ") dim.arrow = v;
     if (*name == "$DIMSCALE") dim.scale = v;
   }
+  if (!level_given) dim.text_level = !metric;
 }
 
 namespace {
@@ -260,6 +266,7 @@ void set_dim_variable(Dxf_Dim_Style& s, int code, std::string_view value) {
     case kDimExtensionColorCode: s.extension_color = dxf_integer(value); return;
     case kDimTextColorCode: s.text_color = dxf_integer(value); return;
     case kDimTextAboveCode: s.text_above = dxf_integer(value) != 0; return;
+    case kDimTextInsideLevelCode: s.text_level = dxf_integer(value) != 0; return;
     case kDimArrowBlockCode: s.arrow_block = dxf_upper(std::string(value)); return;
     case kDimLeaderArrowCode: s.leader_arrow_block = dxf_upper(std::string(value)); return;
     default: return;

@@ -35,6 +35,9 @@ struct Dxf_Dim_Style {
   int extension_color = 0;  // DIMCLRE: colour number of extension lines
   int text_color = 0;       // DIMCLRT: colour number of dimension texts
   bool text_above = false;  // DIMTAD: the text stands above the dimension line, not on it
+  // DIMTIH: a text between the extension lines stands level, not along the
+  // dimension line (unless the file gives neither: see Dxf_Header::read).
+  bool text_level = true;
   double gap = 0.625;  // DIMGAP: room about the text (a negative one asks for a box; its size counts)
   // DIMBLK, DIMLDRBLK: the handles (upper case) of the block records of the
   // arrow heads of dimension lines and of leaders; empty for the closed
@@ -66,7 +69,9 @@ struct Dxf_Header {
   // $ACADVER: the release the file was written for ("AC1024" for 2010);
   // empty when the header names none.
   std::string version;
-  // Reads the variables from the HEADER section's record.
+  // Reads the variables from the HEADER section's record. A drawing that
+  // leaves DIMTIH out takes the program's initial value: level texts in
+  // imperial drawings, along the line in metric ones ($MEASUREMENT).
   void read(const Dxf_Record& header);
   // Adds the style of a DIMSTYLE record.
   void add_dim_style(const Dxf_Record& record);

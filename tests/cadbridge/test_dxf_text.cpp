@@ -1143,6 +1143,38 @@ TEST(DxfDimension, PlainTextShowsTheMeasurementAsTheStyleSays) {
 // at the middle of the dimension line, above it by the gap where the style
 // says (DIMTAD), else on it; an angle without a measurement shows the angle
 // its arc sweeps.
+// A dimension without a block turns its text as its style says: level
+// between the extension lines (DIMTIH, which the program starts on in
+// imperial drawings and off in metric ones), else along the dimension line;
+// a turn of its own (53) other than 0 turns it so.
+TEST(DxfDimension, WithoutABlockItTurnsItsTextAsItsStyleSays) {
+  const struct {
+    const char* what;
+    std::string header, style, own;
+    double angle;  // degrees
+  } cases[] = {
+      {"imperial, nothing said", "", "", "", 0},
+      {"metric, nothing said", "9\n$MEASUREMENT\n70\n1\n", "", "", 90},
+      {"level off in the style", "", "73\n0\n", "", 90},
+      {"level off in the header, 53 of 0", "9\n$DIMTIH\n70\n0\n", "", "53\n0\n", 90},
+      {"level off, turned by 53", "9\n$DIMTIH\n70\n0\n", "", "53\n30\n", 30},
+      {"metric, level in the style", "9\n$MEASUREMENT\n70\n1\n", "73\n1\n", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text("0\nSECTION\n2\nHEADER\n" + c.header + "0\nENDSEC\n" +
+              "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n2\nS\n70\n0\n" + c.style +
+              "0\nENDTAB\n0\nENDSEC\n" +
+              dxf_entities("0\nDIMENSION\n8\n0\n3\nS\n70\n1\n10\n48\n20\n12.5\n13\n40\n23\n0\n14\n40\n24\n25\n" +
+                           c.own));
+    ASSERT_TRUE(load.ok);
+    auto texts = texts_of(load);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(texts[0]->text_style().angle(), c.angle * kPi / 180, 1e-12);
+  }
+}
+
 TEST(DxfDimension, WithoutABlockItDrawsInItsStylesColoursAndPlacesItsText) {
   const uint32_t red = dxf_aci_color(1), yellow = dxf_aci_color(2), blue = dxf_aci_color(5);
   const uint32_t own = dxf_aci_color(3);
