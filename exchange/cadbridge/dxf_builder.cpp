@@ -43,6 +43,8 @@ constexpr int kPolygonMesh = 16;
 constexpr int kClosedN = 32;
 // The invisible edge bits of a 3DFACE.
 constexpr int kAllEdges = 15;
+// Half of a fill's full opacity (alpha 255).
+constexpr int kHalfOpaque = 128;
 // The mark of a point ($PDMODE): a shape in the low bits, and a circle and a
 // square around it.
 constexpr int kPointShapeBits = 7;
@@ -714,9 +716,15 @@ void Dxf_Builder::addHatch(const DL_HatchData&) {
   const size_t index = hatch_index_++;
   begin_record("HATCH");
   if (in_paper_space()) return;
-  if (index < guarded_.hatches.size() && !fills_ &&
-      (guarded_.hatches[index].solid || guarded_.hatches[index].gradient.on)) {
+  const bool fill = index < guarded_.hatches.size() && (guarded_.hatches[index].solid || guarded_.hatches[index].gradient.on);
+  if (fill && !fills_) {
     skip("HATCH fill, with fills off ($FILLMODE 0)");
+    return;
+  }
+  // The kernel fills opaque: a fill that lets through more of what lies
+  // beneath than it hides is left out rather than hide it all.
+  if (fill && guarded_.hatches[index].alpha < kHalfOpaque) {
+    skip("HATCH fill, more than half transparent");
     return;
   }
   if (index < guarded_.hatches.size() && guarded_.hatches[index].gradient.on) {

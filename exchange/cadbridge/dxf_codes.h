@@ -21,6 +21,9 @@ constexpr int kDxfInvisible = 1;
 // type scale and thickness.
 constexpr int kDxfLineWeightCode = 370;
 constexpr int kDxfTransparencyCode = 440;
+// A transparency given by its alpha holds this kind in its high byte and
+// the alpha (0 clear, 255 opaque) in its low byte.
+constexpr unsigned kDxfTransparencyByAlpha = 0x02;
 constexpr int kDxfLineTypeScaleCode = 48;
 constexpr int kDxfThicknessCode = 39;
 // Vertex flags (group 70) of a spline-fit polyline: the points of the curve

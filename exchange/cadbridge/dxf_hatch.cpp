@@ -181,6 +181,8 @@ class Hatch_Reader {
       if (c_.code() == 30) elevation = c_.real();
       if (c_.code() == 2) name = std::string(c_.text());
       if (c_.code() == 70) out_.solid = c_.integer() == 1;
+      if (c_.code() == kDxfTransparencyCode && (uint32_t(c_.integer()) >> 24) == kDxfTransparencyByAlpha)
+        out_.alpha = int(c_.integer() & 0xFF);
       if (c_.code() >= 210 && c_.code() <= 230 && c_.code() % 10 == 0) normal[(c_.code() - 210) / 10] = c_.real();
     }
     if (!c_.done()) {

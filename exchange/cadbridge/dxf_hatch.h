@@ -38,6 +38,9 @@ struct Dxf_Gradient {
 struct Dxf_Hatch {
   bool solid = false;
   Dxf_Gradient gradient;
+  // Its opacity, from a transparency given by alpha (440): 0 clear, 255
+  // opaque (as where the file gives none).
+  int alpha = 255;
   // The rings left after the island style, each without its closing point,
   // and how many rings hold each (empty when too many rings to sort).
   std::vector<std::vector<As_Pt>> rings;

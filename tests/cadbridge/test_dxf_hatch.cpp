@@ -273,6 +273,25 @@ TEST(DxfHatch, FillsOffShowOutlinesInsteadOfFills) {
   }
 }
 
+// The kernel fills opaque: a solid fill more than half transparent (440 by
+// alpha) is left out, as QGIS's fills of no colour must be; by block or by
+// layer it fills.
+TEST(DxfHatch, AFillMoreThanHalfTransparentIsLeftOut) {
+  const struct {
+    const char* transparency;
+    int solids;
+  } cases[] = {{"", 1}, {"440\n33554432\n", 0}, {"440\n33554559\n", 0},
+               {"440\n33554560\n", 1}, {"440\n33554687\n", 1}, {"440\n16777216\n", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.transparency);
+    std::string record = hatch(true, 1, square(0, 10));
+    record.replace(record.find("8\n0\n"), 4, "8\n0\n" + std::string(c.transparency));
+    Dxf_Load load;
+    load.text(dxf_entities(record));
+    EXPECT_EQ(load.counts()[ID::ID_SOLID], c.solids);
+  }
+}
+
 TEST(DxfHatch, BrokenBoundariesLoadWhatTheyCanAndSayWhy) {
   // An open path (closed by a straight edge), a path of two points (left
   // out), an edge of an unknown kind, and a count far beyond the groups.
