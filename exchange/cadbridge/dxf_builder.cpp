@@ -43,8 +43,9 @@ constexpr int kPolygonMesh = 16;
 constexpr int kClosedN = 32;
 // The invisible edge bits of a 3DFACE.
 constexpr int kAllEdges = 15;
-// Half of a fill's full opacity (alpha 255).
-constexpr int kHalfOpaque = 128;
+// The least opacity (of alpha 255) a fill is shown at: drawing programs
+// make a fill at most 90 % transparent.
+constexpr int kLeastShownAlpha = 26;
 // The mark of a point ($PDMODE): a shape in the low bits, and a circle and a
 // square around it.
 constexpr int kPointShapeBits = 7;
@@ -721,10 +722,11 @@ void Dxf_Builder::addHatch(const DL_HatchData&) {
     skip("HATCH fill, with fills off ($FILLMODE 0)");
     return;
   }
-  // The kernel fills opaque: a fill that lets through more of what lies
-  // beneath than it hides is left out rather than hide it all.
-  if (fill && guarded_.hatches[index].alpha < kHalfOpaque) {
-    skip("HATCH fill, more than half transparent");
+  // The kernel fills opaque: a fill more transparent than drawing programs
+  // show any (such as a fill of no colour) is left out rather than hide
+  // what lies beneath; a less transparent one fills.
+  if (fill && guarded_.hatches[index].alpha < kLeastShownAlpha) {
+    skip("HATCH fill, clear");
     return;
   }
   if (index < guarded_.hatches.size() && guarded_.hatches[index].gradient.on) {

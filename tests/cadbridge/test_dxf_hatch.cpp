@@ -273,15 +273,16 @@ TEST(DxfHatch, FillsOffShowOutlinesInsteadOfFills) {
   }
 }
 
-// The kernel fills opaque: a solid fill more than half transparent (440 by
-// alpha) is left out, as QGIS's fills of no colour must be; by block or by
-// layer it fills.
-TEST(DxfHatch, AFillMoreThanHalfTransparentIsLeftOut) {
+// The kernel fills opaque: a solid fill more than 90 % transparent (440 by
+// alpha), more than drawing programs show any, is left out, as QGIS's fills
+// of no colour must be; a less transparent one, or one by block or by
+// layer, fills.
+TEST(DxfHatch, AFillClearerThanProgramsShowIsLeftOut) {
   const struct {
     const char* transparency;
     int solids;
-  } cases[] = {{"", 1}, {"440\n33554432\n", 0}, {"440\n33554559\n", 0},
-               {"440\n33554560\n", 1}, {"440\n33554687\n", 1}, {"440\n16777216\n", 1}};
+  } cases[] = {{"", 1}, {"440\n33554432\n", 0}, {"440\n33554457\n", 0},
+               {"440\n33554458\n", 1}, {"440\n33554559\n", 1}, {"440\n16777216\n", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.transparency);
     std::string record = hatch(true, 1, square(0, 10));
