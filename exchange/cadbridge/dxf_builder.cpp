@@ -297,13 +297,16 @@ double Dxf_Builder::point_mark_size() const {
 void Dxf_Builder::addPoint(const DL_PointData& d) {
   begin_record("POINT");
   if (in_paper_space()) return;
-  const size_t before = entities_;
   // Definition points (of dimensions, mostly) mark where a drawing was
   // measured, not what it shows: drawing programs never plot them.
-  if (strcasecmp(attributes.getLayer().c_str(), kDxfDefinitionPointLayer) == 0) {
-    ++entities_;
-    return;
-  }
+  const size_t before = entities_;
+  if (strcasecmp(attributes.getLayer().c_str(), kDxfDefinitionPointLayer) != 0) add_point_mark(d);
+  // One record, one entity read, however many pieces its mark takes (none
+  // for a definition point or a mode that marks nothing).
+  entities_ = before + 1;
+}
+
+void Dxf_Builder::add_point_mark(const DL_PointData& d) {
   const double size = point_mark_size(), half = size / 2.0;
   const auto line = [&](double x1, double y1, double x2, double y2) {
     place(new MB_Line(As_Pt(d.x + x1, d.y + y1, d.z), As_Pt(d.x + x2, d.y + y2, d.z)));
@@ -328,8 +331,6 @@ void Dxf_Builder::addPoint(const DL_PointData& d) {
     line(-half, half, -half, -half);
   }
   if (point_mode_ & kPointCircle) place(new MB_Circle(As_Pt(d.x, d.y, d.z), half));
-  // One record, one entity, however many pieces its mark takes.
-  entities_ = before + 1;
 }
 
 void Dxf_Builder::addLine(const DL_LineData& d) {
@@ -480,15 +481,14 @@ void Dxf_Builder::finish_polyline() {
   const uint64_t next = record_;
   record_ = polyline_record_;
   if (!fills_ && polyline->is_have_width()) {
-    const size_t before = entities_;
-    for (const std::vector<As_Pt>& outline : polyline->segment_outlines()) {
-      MB_Lines* lines = new MB_Lines(int(outline.size()));
-      std::copy(outline.begin(), outline.end(), lines->points());
-      place(polyline_plane_.place(lines), &polyline_attributes_);
-    }
+    as_one_entity([&] {
+      for (const std::vector<As_Pt>& outline : polyline->segment_outlines()) {
+        MB_Lines* lines = new MB_Lines(int(outline.size()));
+        std::copy(outline.begin(), outline.end(), lines->points());
+        place(polyline_plane_.place(lines), &polyline_attributes_);
+      }
+    });
     delete polyline;
-    // One record, one entity, however many outlines it takes.
-    entities_ = before + 1;
   } else {
     place(polyline_plane_.place(polyline), &polyline_attributes_);
   }
@@ -539,7 +539,9 @@ void Dxf_Builder::finish_spline() {
       skip("SPLINE without points");
       return;
     }
-    for (MB_Drawable* piece : dxf_spline_entities(points, corners, spline_.degree)) place(piece);
+    as_one_entity([&] {
+      for (MB_Drawable* piece : dxf_spline_entities(points, corners, spline_.degree)) place(piece);
+    });
     return;
   }
   std::vector<As_Pt> points;
@@ -735,7 +737,9 @@ void Dxf_Builder::addHatch(const DL_HatchData&) {
   }
   std::vector<MB_Geom*> made;
   if (index < guarded_.hatches.size()) made = dxf_hatch_entities(guarded_.hatches[index]);
-  for (MB_Geom* entity : made) place_planar(entity);
+  as_one_entity([&] {
+    for (MB_Geom* entity : made) place_planar(entity);
+  });
   if (made.empty()) skip("HATCH without a boundary");
 }
 
@@ -756,18 +760,14 @@ void Dxf_Builder::add_gradient(const Dxf_Hatch& hatch) {
   const uint8_t grey = uint8_t(std::lround(g.tint * 255));
   const uint32_t first = colour(0, entity), second = colour(1, colorref(grey, grey, grey));
   const auto made = dxf_gradient_entities(hatch, first, second);
-  const size_t before = entities_;
-  for (const auto& [piece, rgb] : made) {
-    DL_Attributes band = own;
-    band.setColor24(true_color_of(rgb));
-    if (MB_Drawable* placed = plane().place(piece)) place(placed, &band);
-  }
-  if (made.empty()) {
-    skip("HATCH without a boundary");
-  } else {
-    // One record, one entity, however many bands it takes.
-    entities_ = before + 1;
-  }
+  as_one_entity([&] {
+    for (const auto& [piece, rgb] : made) {
+      DL_Attributes band = own;
+      band.setColor24(true_color_of(rgb));
+      if (MB_Drawable* placed = plane().place(piece)) place(placed, &band);
+    }
+  });
+  if (made.empty()) skip("HATCH without a boundary");
 }
 
 void Dxf_Builder::addImage(const DL_ImageData& data) {

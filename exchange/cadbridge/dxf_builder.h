@@ -162,6 +162,14 @@ class Dxf_Builder : public DL_CreationAdapter {
   // Layer and colour from the attributes (the current ones when null); then
   // appended to the block being defined or the drawing.
   void place(MB_Drawable* entity, const DL_Attributes* from = nullptr);
+  // Runs `pieces`, which places the pieces one record is drawn in, counted
+  // as one entity read however many they are.
+  template <class Pieces>
+  void as_one_entity(Pieces pieces) {
+    const size_t before = entities_;
+    pieces();
+    if (entities_ > before) entities_ = before + 1;
+  }
   MB_Layer* layer_named(const std::string& name);
   // The plane of the entity being reported (its extrusion).
   Dxf_Ocs plane();
@@ -200,6 +208,8 @@ class Dxf_Builder : public DL_CreationAdapter {
   bool fills_ = true;
   double extent_low_ = 0.0, extent_high_ = 0.0;
   double point_mark_size() const;
+  // The mark of a point in the point mode.
+  void add_point_mark(const DL_PointData& d);
   size_t blocks_ = 0;
   // Cells of arrays of inserts (MINSERT) made so far, within the budget the
   // whole file shares (one array's cap), so that many arrays cannot

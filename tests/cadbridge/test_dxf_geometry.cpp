@@ -768,6 +768,7 @@ TEST(DxfCurves, SplinesKeepTheirCorners) {
       if (o->object_id() == ID::ID_BSPLINE) pieces.push_back(&static_cast<MB_Bspline*>(o)->fitpts());
     }
     ASSERT_EQ(pieces.size(), c.pieces.size());
+    EXPECT_EQ(load.loader.entity_count(), 1u) << "one record read, however many pieces";
     for (size_t k = 0; k < pieces.size(); ++k) {
       const As_Pt_Set& got = *pieces[k];
       ASSERT_GE(got.count(), 2);

@@ -228,6 +228,7 @@ TEST(DxfHatch, SolidOfSeparateRingsIsOneSolidEach) {
   load.text(dxf_entities(hatch(true, 3, square(0, 2) + square(10, 2) + square(20, 2))));
   ASSERT_TRUE(load.ok);
   EXPECT_EQ(load.counts()[ID::ID_SOLID], 3);
+  EXPECT_EQ(load.loader.entity_count(), 1u) << "one record read";
   for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next())
     EXPECT_EQ(static_cast<MB_Solid*>(o)->count(), 5);
 }
