@@ -344,6 +344,21 @@ void DxfSeeds() {
            "463\n1\n63\n2\n421\n16776960\n470\n" + std::string(kind) + "\n";
   };
   dxf("gradients", Dxf("", gradient("LINEAR") + gradient("SPHERICAL") + gradient("INVCYLINDER")));
+  // Fills off: a wide polyline with an arc, a solid and a solid hatch; a
+  // clear hatch fill (440); splines of degree 1 and with a corner; a
+  // blockless dimension of DIMTIH off turned by 53.
+  dxf("corners_and_fills",
+      Dxf("0\nSECTION\n2\nHEADER\n9\n$FILLMODE\n70\n0\n9\n$DIMTIH\n70\n0\n0\nENDSEC\n",
+          "0\nLWPOLYLINE\n8\n0\n90\n3\n70\n1\n43\n0.5\n10\n0\n20\n0\n42\n0.5\n10\n4\n20\n0\n10\n4\n20\n4\n"
+          "0\nSOLID\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n1\n23\n1\n"
+          "0\nHATCH\n8\n0\n440\n33554432\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n2\n72\n0\n"
+          "73\n1\n93\n3\n10\n0\n20\n0\n30\n1\n10\n1\n20\n0\n30\n1\n10\n0\n20\n1\n30\n1\n97\n0\n75\n0\n76\n1\n98\n0\n"
+          "0\nSPLINE\n8\n0\n70\n0\n71\n1\n72\n6\n73\n4\n40\n0\n40\n1\n40\n2\n40\n3\n40\n4\n40\n5\n"
+          "10\n0\n20\n0\n10\n1\n20\n3\n10\n2\n20\n0\n10\n3\n20\n3\n"
+          "0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n11\n73\n7\n40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n"
+          "40\n2\n40\n2\n40\n2\n40\n2\n10\n0\n20\n0\n10\n1\n20\n2\n10\n2\n20\n3\n10\n3\n20\n3\n10\n4\n20\n2\n"
+          "10\n5\n20\n0\n10\n6\n20\n0\n"
+          "0\nDIMENSION\n8\n0\n70\n1\n53\n30\n10\n48\n20\n12\n13\n40\n23\n0\n14\n40\n24\n25\n"));
   // Angular and arc-length dimensions without blocks; a sheared insert and
   // a polyline and hatch at an elevation in a tilted plane.
   dxf("tilted_dimensions",
