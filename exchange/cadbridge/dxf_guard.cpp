@@ -145,6 +145,13 @@ class Guard {
     while (reader.next(code_text)) {
       size_t line = reader.line();
       int code = 0;
+      // A text written with its line breaks in it (as QElectroTech writes
+      // its title blocks) runs on over lines that stand where codes
+      // should: they are read as the rest of that text, joined by spaces.
+      if (!parse_code(code_text, code) && !record_.empty() && is_text_code(record_.back().code)) {
+        run_on(record_.back(), code_text, line);
+        continue;
+      }
       if (!parse_code(code_text, code)) {
         problem(at_line(line, "group code \"" + std::string(code_text.substr(0, 20)) +
                                   "\" is not a number from 0 to 1071; the rest "
@@ -195,6 +202,19 @@ class Guard {
     } else {
       ++dropped_problems_;
     }
+  }
+
+  // Adds a line to the text of the group before it; the note names the
+  // group once.
+  void run_on(Pair& text, std::string_view more, size_t line) {
+    if (ran_on_ != text.line) {
+      ran_on_ = text.line;
+      note(at_line(text.line, "a text runs on over the lines after it (the first at line " + std::to_string(line) +
+                                  "); read as one, joined by spaces"));
+    }
+    if (more.empty() || text.value.size() + 1 + more.size() > kDxfMaxValue) return;
+    if (!text.value.empty()) text.value += ' ';
+    text.value += more;
   }
 
   // What was read otherwise than written, with nothing lost.
@@ -623,6 +643,7 @@ class Guard {
   bool in_model_or_paper_ = false;  // in the ENTITIES section
   bool hiding_parts_ = false;  // after an invisible entity with parts
   size_t invisible_ = 0;
+  size_t ran_on_ = 0;  // the line of the last text that ran on over lines
   bool in_mesh_ = false;
   Dxf_Text_Codec codec_;
   bool version_next_ = false;

@@ -182,8 +182,8 @@ TEST(Cadbridge, Utf8TextOfNewerDrawingsBecomesGbk) {
 }
 
 // Each malformed file loads its sound records (a record cut by a broken
-// group code is left out with everything after it), reports the file as
-// read in part, and never crashes.
+// group code is left out with everything after it, unless the line runs on
+// a text), reports the file as read in part, and never crashes.
 TEST(Cadbridge, MalformedFilesLoadWhatTheyCan) {
   const std::string huge_count = "0\nLWPOLYLINE\n8\n0\n90\n2147483647\n10\n0\n20\n0\n";
   const struct {
@@ -200,6 +200,9 @@ TEST(Cadbridge, MalformedFilesLoadWhatTheyCan) {
        kCadbridgePartly, 1, 0},
       {"code out of range", "0\nSECTION\n2\nENTITIES\n" + kLine + kLine + "5000\n0\n" + kLine + "0\nEOF\n",
        kCadbridgePartly, 1, 0},
+      // A text written with its line breaks (QElectroTech): read as one line.
+      {"text run over lines", dxf_entities("0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\nONE\n\nTWO\n50\n0\n" + kLine),
+       kCadbridgeLoaded, 1, 0},
       {"huge vertex count", dxf_entities(kLine + huge_count + kLine), kCadbridgePartly, 2, 0},
       {"negative vertex count", dxf_entities("0\nLWPOLYLINE\n90\n-5\n10\n0\n20\n0\n42\n1\n" + kLine), kCadbridgePartly,
        1, 0},
@@ -245,6 +248,11 @@ TEST(Cadbridge, MalformedFilesLoadWhatTheyCan) {
     auto c = load.counts();
     EXPECT_EQ(c[ID::ID_LINE], t.lines);
     EXPECT_EQ(c[ID::ID_POLYLINE], t.polylines);
+    if (std::string(t.name) == "text run over lines") {
+      MB_Text* text = load.first<MB_Text>(ID::ID_TEXT);
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(text->bytes(), "ONE TWO");
+    }
     if (std::string(t.name) == "decimal comma") {
       MB_Line* line = load.first<MB_Line>(ID::ID_LINE);
       ASSERT_NE(line, nullptr);
