@@ -195,18 +195,19 @@ class Hatch_Reader {
       if (c_.code() != 92) break;
       const long flags = c_.integer();
       c_.skip();
-      std::vector<As_Pt> ring;
+      std::vector<std::vector<As_Pt>> path(1);
       if (flags & kPathPolyline) {
-        read_polyline(ring);
+        read_polyline(path[0]);
       } else {
-        read_edges(ring);
+        path.clear();
+        read_edges(path);
       }
       // Source objects of an associative hatch.
       if (c_.code() == 97) {
         for (c_.skip(); c_.code() == 330; c_.skip()) {
         }
       }
-      add_ring(std::move(ring), (flags & kPathPolyline) == 0, rings);
+      for (std::vector<As_Pt>& ring : path) add_ring(std::move(ring), (flags & kPathPolyline) == 0, rings);
     }
     int style = 0;
     bool predefined = false;
@@ -358,46 +359,73 @@ class Hatch_Reader {
   }
 
   // The groups of one edge, up to the next edge, path or the end.
-  void read_edges(std::vector<As_Pt>& ring) {
+  // The edges of a path, in the order given, as loops. Some writers
+  // (LibreCAD) list an outline and its islands in one path: an edge that
+  // begins away from the end of a loop that has closed begins a loop of its
+  // own, rather than joining them with seams.
+  void read_edges(std::vector<std::vector<As_Pt>>& loops) {
+    loops.emplace_back();
+    double reach = 0.0;  // of the last loop from its first point, as extent() measures it
     long count = 0;
     if (c_.code() == 93) {
       count = c_.integer();
       c_.skip();
     }
     for (long e = 0; e < count && c_.code() == 72; ++e) {
-      const long kind = c_.integer();
-      c_.skip();
-      if (kind == kEdgeSpline) {
-        read_spline(ring);
-        continue;
+      std::vector<As_Pt>& ring = loops.back();
+      const size_t before = ring.size();
+      read_edge(ring);
+      size_t unseen = before;  // the first point the loop's reach has not taken in
+      const double gap = kOpenGap * reach;
+      if (before >= 3 && ring.size() > before && (ring[before - 1] - ring[0]).len() <= gap &&
+          (ring[before] - ring[before - 1]).len() > gap) {
+        std::vector<As_Pt> next(ring.begin() + std::ptrdiff_t(before), ring.end());
+        ring.resize(before);
+        loops.push_back(std::move(next));
+        reach = 0.0;
+        unseen = 0;
       }
-      double f[16] = {};  // 10 20 11 21 40 50 51 73 by slot
-      f[7] = 1.0;
-      for (; !c_.done() && c_.code() != 72 && c_.code() != 92 && c_.code() != 97 && !ends_paths(c_.code()); c_.skip()) {
-        switch (c_.code()) {
-          case 10: f[0] = c_.real(); break;
-          case 20: f[1] = c_.real(); break;
-          case 11: f[2] = c_.real(); break;
-          case 21: f[3] = c_.real(); break;
-          case 40: f[4] = c_.real(); break;
-          case 50: f[5] = c_.real(); break;
-          case 51: f[6] = c_.real(); break;
-          case 73: f[7] = c_.real(); break;
-          default: break;
-        }
+      const std::vector<As_Pt>& loop = loops.back();
+      for (size_t k = unseen; k < loop.size(); ++k)
+        reach = std::max({reach, std::fabs(loop[k].x() - loop[0].x()), std::fabs(loop[k].y() - loop[0].y())});
+    }
+  }
+
+  // One edge of a path, from its kind (group 72) on, its points added to the
+  // ring.
+  void read_edge(std::vector<As_Pt>& ring) {
+    const long kind = c_.integer();
+    c_.skip();
+    if (kind == kEdgeSpline) {
+      read_spline(ring);
+      return;
+    }
+    double f[16] = {};  // 10 20 11 21 40 50 51 73 by slot
+    f[7] = 1.0;
+    for (; !c_.done() && c_.code() != 72 && c_.code() != 92 && c_.code() != 97 && !ends_paths(c_.code()); c_.skip()) {
+      switch (c_.code()) {
+        case 10: f[0] = c_.real(); break;
+        case 20: f[1] = c_.real(); break;
+        case 11: f[2] = c_.real(); break;
+        case 21: f[3] = c_.real(); break;
+        case 40: f[4] = c_.real(); break;
+        case 50: f[5] = c_.real(); break;
+        case 51: f[6] = c_.real(); break;
+        case 73: f[7] = c_.real(); break;
+        default: break;
       }
-      const As_Pt a(f[0], f[1], 0.0);
-      if (kind == kEdgeLine) {
-        add(ring, a);
-        add(ring, As_Pt(f[2], f[3], 0.0));
-      } else if (kind == kEdgeArc || kind == kEdgeEllipse) {
-        const As_Vec u = kind == kEdgeArc ? As_Vec(f[4], 0, 0) : As_Vec(f[2], f[3], 0);
-        const double ratio = kind == kEdgeArc ? 1.0 : f[4];
-        const As_Vec v(-u.y() * ratio, u.x() * ratio, 0.0);
-        add_sweep(ring, a, u, v, f[5], f[6], f[7] != 0.0);
-      } else {
-        problem("an edge of unknown kind " + std::to_string(kind) + " is left out");
-      }
+    }
+    const As_Pt a(f[0], f[1], 0.0);
+    if (kind == kEdgeLine) {
+      add(ring, a);
+      add(ring, As_Pt(f[2], f[3], 0.0));
+    } else if (kind == kEdgeArc || kind == kEdgeEllipse) {
+      const As_Vec u = kind == kEdgeArc ? As_Vec(f[4], 0, 0) : As_Vec(f[2], f[3], 0);
+      const double ratio = kind == kEdgeArc ? 1.0 : f[4];
+      const As_Vec v(-u.y() * ratio, u.x() * ratio, 0.0);
+      add_sweep(ring, a, u, v, f[5], f[6], f[7] != 0.0);
+    } else {
+      problem("an edge of unknown kind " + std::to_string(kind) + " is left out");
     }
   }
 

@@ -222,6 +222,30 @@ TEST(DxfHatch, AGradientFillsInBandsOfItsColours) {
   }
 }
 
+// An outline and its island listed in one path of edges (as LibreCAD writes
+// them) are two rings, the island a hole, as in two paths; not one ring
+// joined by seams.
+TEST(DxfHatch, AnOutlineAndItsIslandInOnePathAreTwoRings) {
+  auto edge = [](double x0, double y0, double x1, double y1) {
+    return "72\n1\n10\n" + std::to_string(x0) + "\n20\n" + std::to_string(y0) + "\n11\n" + std::to_string(x1) +
+           "\n21\n" + std::to_string(y1) + "\n";
+  };
+  const std::string outer = edge(-10, -10, 10, -10) + edge(10, -10, 10, 10) + edge(10, 10, -10, 10) +
+                            edge(-10, 10, -10, -10);
+  const std::string inner = edge(-5, -5, 5, -5) + edge(5, -5, 5, 5) + edge(5, 5, -5, 5) + edge(-5, 5, -5, -5);
+  Dxf_Load load;
+  load.text(dxf_entities(hatch(true, 1, "92\n1\n93\n8\n" + outer + inner + "97\n0\n")));
+  ASSERT_TRUE(load.ok);
+  MB_Solid* solid = load.first<MB_Solid>(ID::ID_SOLID);
+  ASSERT_NE(solid, nullptr);
+  // The hole spliced in at the outer corner nearest to it, as
+  // SolidWithAnIslandKeepsItsHoleOpen has it from two paths.
+  EXPECT_EQ(solid->count(), 5 + 5 + 1);
+  EXPECT_EQ(solid->points()[1].x(), -5.0);
+  EXPECT_EQ(solid->points()[6].x(), -10.0);
+  EXPECT_EQ(solid->next(), nullptr);
+}
+
 TEST(DxfHatch, SolidOfSeparateRingsIsOneSolidEach) {
   // No edge may join rings that lie apart: it would be drawn across.
   Dxf_Load load;
