@@ -35,6 +35,16 @@ std::string square(double c, double s) {
   return "92\n2\n72\n0\n73\n1\n93\n4\n" + v(a, a) + v(b, a) + v(b, b) + v(a, b) + "97\n0\n";
 }
 
+// The same square as line edges (no 93 count, no 97), in the same order.
+std::string square_edges(double c, double s) {
+  const double a = c - s / 2, b = c + s / 2;
+  auto edge = [](double x0, double y0, double x1, double y1) {
+    return "72\n1\n10\n" + std::to_string(x0) + "\n20\n" + std::to_string(y0) + "\n11\n" + std::to_string(x1) +
+           "\n21\n" + std::to_string(y1) + "\n";
+  };
+  return edge(a, a, b, a) + edge(b, a, b, b) + edge(b, b, a, b) + edge(a, b, a, a);
+}
+
 // The extents of the points, as {xmin, ymin, xmax, ymax}.
 std::array<double, 4> bounds(const As_Pt* p, int n) {
   std::array<double, 4> r = {1e300, 1e300, -1e300, -1e300};
@@ -150,19 +160,33 @@ TEST(DxfHatch, IslandsFollowTheHatchStyle) {
   }
 }
 
+// An island keeps its hole open, whether the file gives it a path of its
+// own or lists it after the outline in one path of edges (as LibreCAD
+// writes them), where no seam may join the two.
 TEST(DxfHatch, SolidWithAnIslandKeepsItsHoleOpen) {
-  Dxf_Load load;
-  load.text(dxf_entities(hatch(true, 2, square(0, 20) + square(0, 10))));
-  ASSERT_TRUE(load.ok);
-  MB_Solid* solid = load.first<MB_Solid>(ID::ID_SOLID);
-  ASSERT_NE(solid, nullptr);
-  // The hole's closed ring spliced in at the outer corner nearest to it
-  // (the first), and the way back to that corner.
-  EXPECT_EQ(solid->count(), 5 + 5 + 1);
-  EXPECT_EQ(solid->points()[1].x(), -5.0);
-  EXPECT_EQ(solid->points()[6].x(), -10.0);
-  EXPECT_EQ(solid->points()[10].x(), solid->points()[0].x());
-  EXPECT_EQ(solid->next(), nullptr);
+  const struct {
+    const char* what;
+    int paths;
+    std::string body;
+  } cases[] = {
+      {"two paths", 2, square(0, 20) + square(0, 10)},
+      {"one path of edges", 1, "92\n1\n93\n8\n" + square_edges(0, 20) + square_edges(0, 10) + "97\n0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(dxf_entities(hatch(true, c.paths, c.body)));
+    ASSERT_TRUE(load.ok);
+    MB_Solid* solid = load.first<MB_Solid>(ID::ID_SOLID);
+    ASSERT_NE(solid, nullptr);
+    // The hole's closed ring spliced in at the outer corner nearest to it
+    // (the first), and the way back to that corner.
+    EXPECT_EQ(solid->count(), 5 + 5 + 1);
+    EXPECT_EQ(solid->points()[1].x(), -5.0);
+    EXPECT_EQ(solid->points()[6].x(), -10.0);
+    EXPECT_EQ(solid->points()[10].x(), solid->points()[0].x());
+    EXPECT_EQ(solid->next(), nullptr);
+  }
 }
 
 // A gradient fills in bands from its first colour to its second as its
@@ -220,30 +244,6 @@ TEST(DxfHatch, AGradientFillsInBandsOfItsColours) {
       EXPECT_TRUE(near(colour_at(xs[k]), want[k])) << "at x = " << xs[k] << ": " << std::hex << colour_at(xs[k]);
     }
   }
-}
-
-// An outline and its island listed in one path of edges (as LibreCAD writes
-// them) are two rings, the island a hole, as in two paths; not one ring
-// joined by seams.
-TEST(DxfHatch, AnOutlineAndItsIslandInOnePathAreTwoRings) {
-  auto edge = [](double x0, double y0, double x1, double y1) {
-    return "72\n1\n10\n" + std::to_string(x0) + "\n20\n" + std::to_string(y0) + "\n11\n" + std::to_string(x1) +
-           "\n21\n" + std::to_string(y1) + "\n";
-  };
-  const std::string outer = edge(-10, -10, 10, -10) + edge(10, -10, 10, 10) + edge(10, 10, -10, 10) +
-                            edge(-10, 10, -10, -10);
-  const std::string inner = edge(-5, -5, 5, -5) + edge(5, -5, 5, 5) + edge(5, 5, -5, 5) + edge(-5, 5, -5, -5);
-  Dxf_Load load;
-  load.text(dxf_entities(hatch(true, 1, "92\n1\n93\n8\n" + outer + inner + "97\n0\n")));
-  ASSERT_TRUE(load.ok);
-  MB_Solid* solid = load.first<MB_Solid>(ID::ID_SOLID);
-  ASSERT_NE(solid, nullptr);
-  // The hole spliced in at the outer corner nearest to it, as
-  // SolidWithAnIslandKeepsItsHoleOpen has it from two paths.
-  EXPECT_EQ(solid->count(), 5 + 5 + 1);
-  EXPECT_EQ(solid->points()[1].x(), -5.0);
-  EXPECT_EQ(solid->points()[6].x(), -10.0);
-  EXPECT_EQ(solid->next(), nullptr);
 }
 
 TEST(DxfHatch, SolidOfSeparateRingsIsOneSolidEach) {
