@@ -346,7 +346,8 @@ void DxfSeeds() {
   dxf("gradients", Dxf("", gradient("LINEAR") + gradient("SPHERICAL") + gradient("INVCYLINDER")));
   // Fills off: a wide polyline with an arc, a solid and a solid hatch; a
   // clear hatch fill (440); splines of degree 1 and with a corner; a
-  // blockless dimension of DIMTIH off turned by 53.
+  // blockless dimension of DIMTIH off turned by 53; a circle and its
+  // outline in one hatch path; a text written with a line break in it.
   dxf("corners_and_fills",
       Dxf("0\nSECTION\n2\nHEADER\n9\n$FILLMODE\n70\n0\n9\n$DIMTIH\n70\n0\n0\nENDSEC\n",
           "0\nLWPOLYLINE\n8\n0\n90\n3\n70\n1\n43\n0.5\n10\n0\n20\n0\n42\n0.5\n10\n4\n20\n0\n10\n4\n20\n4\n"
@@ -358,7 +359,12 @@ void DxfSeeds() {
           "0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n11\n73\n7\n40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n"
           "40\n2\n40\n2\n40\n2\n40\n2\n10\n0\n20\n0\n10\n1\n20\n2\n10\n2\n20\n3\n10\n3\n20\n3\n10\n4\n20\n2\n"
           "10\n5\n20\n0\n10\n6\n20\n0\n"
-          "0\nDIMENSION\n8\n0\n70\n1\n53\n30\n10\n48\n20\n12\n13\n40\n23\n0\n14\n40\n24\n25\n"));
+          "0\nDIMENSION\n8\n0\n70\n1\n53\n30\n10\n48\n20\n12\n13\n40\n23\n0\n14\n40\n24\n25\n"
+          "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n1\n93\n5\n"
+          "72\n2\n10\n5\n20\n5\n40\n2\n50\n0\n51\n360\n73\n1\n72\n1\n10\n0\n20\n0\n11\n9\n21\n0\n"
+          "72\n1\n10\n9\n20\n0\n11\n9\n21\n9\n72\n1\n10\n9\n20\n9\n11\n0\n21\n9\n72\n1\n10\n0\n20\n9\n11\n0\n21\n0\n"
+          "97\n0\n75\n0\n76\n1\n98\n0\n"
+          "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\n TWO\n\nLINES\n50\n0\n"));
   // Angular and arc-length dimensions without blocks; a sheared insert and
   // a polyline and hatch at an elevation in a tilted plane.
   dxf("tilted_dimensions",
