@@ -719,7 +719,12 @@ void Dxf_Builder::addHatch(const DL_HatchData&) {
   const size_t index = hatch_index_++;
   begin_record("HATCH");
   if (in_paper_space()) return;
-  const bool fill = index < guarded_.hatches.size() && (guarded_.hatches[index].solid || guarded_.hatches[index].gradient.on);
+  const Dxf_Hatch* hatch = index < guarded_.hatches.size() ? &guarded_.hatches[index] : nullptr;
+  if (!hatch) {
+    skip("HATCH without a boundary");
+    return;
+  }
+  const bool fill = hatch->solid || hatch->gradient.on;
   if (fill && !fills_) {
     skip("HATCH fill, with fills off ($FILLMODE 0)");
     return;
@@ -727,16 +732,15 @@ void Dxf_Builder::addHatch(const DL_HatchData&) {
   // The kernel fills opaque: a fill more transparent than drawing programs
   // show any (such as a fill of no colour) is left out rather than hide
   // what lies beneath; a less transparent one fills.
-  if (fill && guarded_.hatches[index].alpha < kLeastShownAlpha) {
+  if (fill && hatch->alpha < kLeastShownAlpha) {
     skip("HATCH fill, clear");
     return;
   }
-  if (index < guarded_.hatches.size() && guarded_.hatches[index].gradient.on) {
-    add_gradient(guarded_.hatches[index]);
+  if (hatch->gradient.on) {
+    add_gradient(*hatch);
     return;
   }
-  std::vector<MB_Geom*> made;
-  if (index < guarded_.hatches.size()) made = dxf_hatch_entities(guarded_.hatches[index]);
+  const std::vector<MB_Geom*> made = dxf_hatch_entities(*hatch);
   as_one_entity([&] {
     for (MB_Geom* entity : made) place_planar(entity);
   });

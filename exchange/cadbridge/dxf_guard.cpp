@@ -145,14 +145,15 @@ class Guard {
     while (reader.next(code_text)) {
       size_t line = reader.line();
       int code = 0;
+      const bool coded = parse_code(code_text, code);
       // A text written with its line breaks in it (as QElectroTech writes
       // its title blocks) runs on over lines that stand where codes
       // should: they are read as the rest of that text, joined by spaces.
-      if (!parse_code(code_text, code) && !record_.empty() && is_text_code(record_.back().code)) {
+      if (!coded && !record_.empty() && is_text_code(record_.back().code)) {
         run_on(record_.back(), code_text, line);
         continue;
       }
-      if (!parse_code(code_text, code)) {
+      if (!coded) {
         problem(at_line(line, "group code \"" + std::string(code_text.substr(0, 20)) +
                                   "\" is not a number from 0 to 1071; the rest "
                                   "of the file is not read"));

@@ -358,7 +358,6 @@ class Hatch_Reader {
     }
   }
 
-  // The groups of one edge, up to the next edge, path or the end.
   // The edges of a path, in the order given, as loops. Some writers
   // (LibreCAD) list an outline and its islands in one path: an edge that
   // begins away from the end of a loop that has closed begins a loop of its
@@ -391,8 +390,8 @@ class Hatch_Reader {
     }
   }
 
-  // One edge of a path, from its kind (group 72) on, its points added to the
-  // ring.
+  // One edge of a path, from its kind (group 72) up to the next edge, path
+  // or the end, its points added to the ring.
   void read_edge(std::vector<As_Pt>& ring) {
     const long kind = c_.integer();
     c_.skip();

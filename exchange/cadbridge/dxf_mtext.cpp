@@ -21,8 +21,6 @@ namespace {
 // three low bytes (the others are by layer, by block or none).
 constexpr unsigned kRawColorRgb = 0xC2, kRawColorAci = 0xC3;
 
-// A 24-bit colour of the file (0xRRGGBB) as a GDI colour.
-
 // Braces nested deeper than this are read as if they were not there.
 constexpr size_t kMaxDepth = 64;
 // Baseline to baseline, of the capital height, at a spacing factor of 1.
