@@ -455,7 +455,13 @@ std::unique_ptr<MB_Text> dxf_new_text(MB_Drawing& drawing, const std::string& gb
 
 double dxf_text_width(MB_Text& text) {
   As_Rect extent;
-  return text.stroke_extent(extent) ? std::max(0.0, extent.rb().x() - text.base_pos().x()) : 0.0;
+  if (!text.stroke_extent(extent)) return 0.0;
+  const double along = dxf_vertical(text) ? text.base_pos().y() - extent.rb().y() : extent.rb().x() - text.base_pos().x();
+  return std::max(0.0, along);
+}
+
+bool dxf_vertical(const MB_Text& text) {
+  return (text.text_style().font_style() & MB_Text_Style::kVertical) != 0;
 }
 
 void dxf_frame_text(MB_Text& text, const As_Pt& origin, double angle, double x, double y) {
@@ -493,6 +499,33 @@ double dxf_anchor_y(Dxf_Valign v, double first_baseline, double cap, double last
       return last_baseline;
   }
 }
+
+namespace {
+
+// A text of a vertical style is a column hanging from its base, centred
+// across it. Left puts the column's top at the anchor, centre and middle
+// its middle, right its foot; an aligned or fitted text stands midway
+// between its points, along the line through them, at its own size. The
+// vertical justification has no say: the column has no baseline.
+void add_column(std::unique_ptr<MB_Text> text, const Dxf_Record& r, const As_Pt& p1, const As_Pt& p2, int h, int v,
+                double length, double angle, Dxf_Target& target) {
+  As_Pt origin = h == kHLeft && v == kVBaseline ? p1 : p2;
+  double top = 0.0;  // how far the column's top stands before the anchor
+  if (h == kHAligned || h == kHFit) {
+    const double dx = p2.x() - p1.x(), dy = p2.y() - p1.y();
+    origin = As_Pt((p1.x() + p2.x()) / 2, (p1.y() + p2.y()) / 2, p1.z());
+    if (std::hypot(dx, dy) > 1e-9) angle = std::atan2(dy, dx) + qm_pi / 2;
+    top = length / 2;
+  } else if (h == kHRight) {
+    top = length;
+  } else if (h != kHLeft) {
+    top = length / 2;
+  }
+  dxf_frame_text(*text, origin, angle, 0.0, top);
+  target.place(text.release(), r);
+}
+
+}  // namespace
 
 void dxf_add_text(const Dxf_Record& record, Dxf_Target& target) {
   // The multi-line text newer attributes embed reuses the codes of the
@@ -553,6 +586,11 @@ void dxf_add_text(const Dxf_Record& record, Dxf_Target& target) {
   if (h == kHMiddle) valign = Dxf_Valign::kLowerMiddle;
   // Only a text not at its left end needs its width measured.
   const double natural = h == kHLeft ? 0.0 : target.width(string, look);
+  if (dxf_vertical(*text)) {
+    add_column(std::move(text), r, p1, p2, h, v, natural, angle, target);
+    if (!runs.empty()) target.note("lines over or under a vertical text left out");
+    return;
+  }
   if (h == kHAligned || h == kHFit) {
     // Stretched between the two points, centred on their middle.
     valign = Dxf_Valign::kBaseline;

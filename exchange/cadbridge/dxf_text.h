@@ -192,8 +192,12 @@ struct Dxf_Text_Look {
 
 // A text in the look's style, at (0, 0) and angle 0.
 std::unique_ptr<MB_Text> dxf_new_text(MB_Drawing& drawing, const std::string& gbk, const Dxf_Text_Look& look);
-// The right edge of the text's strokes laid out from x = 0; 0 for none.
+// How far the text's strokes reach from its base: to their right edge, or
+// down to their foot for a vertical style; 0 for none.
 double dxf_text_width(MB_Text& text);
+// Whether the text's style sets its characters in a column, each below the
+// one before.
+bool dxf_vertical(const MB_Text& text);
 // Puts the text's base at (x, y) of the frame at `origin` turned by `angle`;
 // the text is left without a display, as loaded entities are.
 void dxf_frame_text(MB_Text& text, const As_Pt& origin, double angle, double x, double y);

@@ -796,6 +796,49 @@ TEST(DxfText, AlignedAndFitStretchBetweenTheirPoints) {
   }
 }
 
+// A style set in columns (flag 4): the text hangs from its base, and its
+// justification places the column's top, middle or foot at the anchor, as
+// a Japanese writer's own boxes about such texts show.
+TEST(DxfText, VerticalStylesHangTheirColumnFromTheAnchor) {
+  const std::string column_style =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n1\n0\nSTYLE\n2\nColumn\n70\n4\n40\n0\n3\nkst32b.shx\n"
+      "0\nENDTAB\n0\nENDSEC\n";
+  const Text_Case cases[] = {
+      {"left", 0, 0, "", [](double) { return 0.0; }, [](double) { return 0.0; }, 1, 10, 0},
+      {"left top", 0, 3, "", [](double) { return 50.0; }, [](double) { return 50.0; }, 1, 10, 0},
+      {"centre", 1, 0, "", [](double) { return 50.0; }, [](double l) { return 50 + l / 2; }, 1, 10, 0},
+      {"middle", 4, 0, "", [](double) { return 50.0; }, [](double l) { return 50 + l / 2; }, 1, 10, 0},
+      {"right bottom", 2, 1, "", [](double) { return 50.0; }, [](double l) { return 50 + l; }, 1, 10, 0},
+      {"fit, down the line", 5, 0, "11\n0\n21\n-100\n", [](double) { return 0.0; },
+       [](double l) { return -50 + l / 2; }, 1, 10, 0},
+      {"aligned, along the line", 3, 0, "11\n100\n21\n0\n", [](double l) { return 50 - l / 2; },
+       [](double) { return 0.0; }, 1, 10, kPi / 2},
+  };
+  for (const Text_Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dxf_Load load;
+    const std::string at = c.more[0] ? c.more : "11\n50\n21\n50\n";
+    load.text(column_style + dxf_entities("0\nTEXT\n8\n0\n7\nColumn\n10\n0\n20\n0\n" + at +
+                                          "40\n10\n1\nABC\n72\n" + std::to_string(c.h) + "\n73\n" +
+                                          std::to_string(c.v) + "\n"));
+    auto texts = texts_of(load);
+    ASSERT_EQ(texts.size(), 1u);
+    Dxf_Text_Look look;
+    look.style = "Column";
+    look.height = 10;
+    std::unique_ptr<MB_Text> measured = dxf_new_text(*load.drawing, "ABC", look);
+    ASSERT_TRUE(dxf_vertical(*measured));
+    const double length = dxf_text_width(*measured);
+    // Three characters down the column, each below the one before.
+    EXPECT_GT(length, 2 * 10.0);
+    EXPECT_NEAR(texts[0]->base_pos().x(), c.x(length), 1e-9);
+    EXPECT_NEAR(texts[0]->base_pos().y(), c.y(length), 1e-9);
+    EXPECT_EQ(texts[0]->text_style().width_scale(), c.width_scale);
+    EXPECT_EQ(texts[0]->text_style().height(), c.height);
+    EXPECT_NEAR(texts[0]->text_style().angle(), c.angle, 1e-12);
+  }
+}
+
 TEST(DxfText, VisibleAttributesDrawWhereTheyStandAndOnlyConstantDefinitionsInBlocks) {
   Dxf_Load load;
   load.text(
