@@ -277,6 +277,10 @@ void ttfrender_to_ptsets(const MB_TTF_Outline& outline, std::vector<std::vector<
 
 MB_TTF_Library::MB_TTF_Library(const char* file, const char* path) {
   file_name(file);
+  // "@" before a font's name asks for its face set in columns: the font is
+  // the one named after it, its face the same with the "@" before it.
+  const bool vertical = file && file[0] == '@';
+  if (vertical) ++file;
   char face[256] = {};
   // A font in the fonts folder (or at the given path) is made known to GDI,
   // so that its face resolves to it.
@@ -295,8 +299,8 @@ MB_TTF_Library::MB_TTF_Library(const char* file, const char* path) {
   if (!named && !(file && get_ttf_name_by_file(file, face, sizeof face))) {
     get_ttf_name_of_missing_file(file, face, sizeof face);
   }
-  face_ = face;
-  name_ = MB_String(face);
+  face_ = vertical ? "@" + std::string(face) : std::string(face);
+  name_ = MB_String(face_.c_str());
   // The height: the top of the capital H (else of the first glyph with one).
   static const uint32_t kProbe[] = {'H', 'A', 0x4E2D | kUnicode};
   for (uint32_t code : kProbe) {

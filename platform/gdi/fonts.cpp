@@ -402,7 +402,8 @@ HFONT CreateFontA(int height, int, int, int, int weight, DWORD, DWORD, DWORD, DW
   f->height = height;
   f->weight = weight;
   f->face = face ? std::string(face, strnlen(face, LF_FACESIZE - 1)) : std::string();
-  const Face_Ref resolved = resolve_face(f->face);
+  f->vertical = !f->face.empty() && f->face[0] == '@';
+  const Face_Ref resolved = resolve_face(f->vertical ? f->face.substr(1) : f->face);
   f->file = resolved.file;
   f->face_index = resolved.index;
   register_object(f);
@@ -446,6 +447,31 @@ BOOL RemoveFontResourceExA(LPCSTR path, DWORD, LPVOID) {
 namespace qmgdi {
 namespace {
 
+// East Asian wide and full-width characters: those a vertical face turns.
+bool is_wide(uint32_t ch) {
+  static const struct {
+    uint32_t first, last;
+  } kWide[] = {{0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
+               {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60},
+               {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFD}};
+  for (const auto& r : kWide) {
+    if (ch >= r.first && ch <= r.last) return true;
+  }
+  return false;
+}
+
+// Turns a loaded glyph a quarter turn counter-clockwise about its origin
+// and moves it along by the face's ascent: the glyph's top then starts the
+// cell and its left side stands on the baseline, as a vertical face's
+// glyphs do.
+void turn_for_column(FT_Face face, FT_GlyphSlot g) {
+  if (g->format != FT_GLYPH_FORMAT_OUTLINE) return;
+  FT_Matrix quarter = {0, -0x10000, 0x10000, 0};
+  FT_Outline_Transform(&g->outline, &quarter);
+  FT_Outline_Translate(&g->outline, face->ascender, 0);
+  g->advance.x = face->ascender - face->descender;
+}
+
 // The outline of a Unicode character in the DC's font; a character the font
 // lacks comes from an installed face that has it (fallback_face), at the
 // same em size, on the same baseline.
@@ -468,6 +494,7 @@ DWORD glyph_outline(HDC hdc, uint32_t ch, UINT format, LPGLYPHMETRICS metrics, D
   if (index == 0) return GDI_ERROR;
   if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return GDI_ERROR;
   const FT_GlyphSlot g = face->glyph;
+  if (font->vertical && is_wide(ch)) turn_for_column(face, g);
 
   if (metrics) {
     GLYPHMETRICS m = {};

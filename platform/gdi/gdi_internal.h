@@ -51,6 +51,10 @@ struct Font : Object {
   std::string face;  // as given (GBK)
   std::string file;  // the font file the face resolved to
   long face_index = 0;  // the face's index in it (a collection holds several)
+  // A face named with a leading '@' sets East Asian text in columns: its
+  // wide characters come turned a quarter turn counter-clockwise, so that
+  // a line turned down the page shows them upright.
+  bool vertical = false;
 };
 
 // Pixel memory in DIB layout.

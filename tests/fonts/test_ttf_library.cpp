@@ -390,6 +390,31 @@ TEST(TtfLibrary, CollectionsAndWindowsFileNamesFindTheirFaces) {
   EXPECT_NE(simsun.glyph(0xD6D0), nullptr);
 }
 
+// "@" before a font's name gives its face set in columns: the wide
+// characters stand turned a quarter turn, their top where the plain one's
+// left side is; a narrow one is as the plain face draws it.
+TEST(TtfLibrary, AnAtBeforeTheNameSetsTheFaceInColumns) {
+  MB_TTF_Library plain("simsun.ttf"), columns("@simsun.ttf");
+  EXPECT_EQ(columns.name(), MB_String("@SimSun"));
+  EXPECT_EQ(lay(columns, 'A', 10).pts.size(), lay(plain, 'A', 10).pts.size());
+  const Laid upright = lay(plain, 0xD6D0, 10), turned = lay(columns, 0xD6D0, 10);  // 中
+  ASSERT_FALSE(upright.pts.empty());
+  ASSERT_EQ(upright.pts.size(), turned.pts.size());
+  // The stroke down the middle of 中 stands across the turned one: the
+  // plain glyph is taller than wide at its middle stroke's ends, the
+  // turned one wider than tall.
+  auto span = [](const std::vector<As_Pt>& pts, bool along_x) {
+    double lo = 1e300, hi = -1e300;
+    for (const As_Pt& p : pts) {
+      lo = std::min(lo, along_x ? p.x() : p.y());
+      hi = std::max(hi, along_x ? p.x() : p.y());
+    }
+    return hi - lo;
+  };
+  EXPECT_NEAR(span(turned.pts, true), span(upright.pts, false), 0.05);
+  EXPECT_NEAR(span(turned.pts, false), span(upright.pts, true), 0.05);
+}
+
 TEST(TtfLibrary, MissingFileFallsBackToArial) {
   MB_TTF_Library lib("no-such-font.ttf");
   EXPECT_EQ(lib.name(), MB_String("Arial"));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -204,6 +205,48 @@ TEST(GdiFontFaces, CoreFacesStandInByTheirMetricTwins) {
     const std::vector<uint8_t> twin = outline_of_a(dc, c.twin);
     ASSERT_FALSE(twin.empty()) << c.twin;
     EXPECT_EQ(outline_of_a(dc, c.face), twin) << c.face;
+  }
+  DeleteDC(dc);
+}
+
+// The start point of each contour of a character's native outline, in the
+// face of that name at 80 pixels.
+std::vector<std::array<int32_t, 2>> contour_starts(HDC dc, const char* face, UINT ch) {
+  return with_face(dc, face, [dc, ch] {
+    GLYPHMETRICS gm;
+    const DWORD n = GetGlyphOutlineW(dc, ch, GGO_NATIVE, &gm, 0, nullptr, &kIdentity);
+    std::vector<std::array<int32_t, 2>> out;
+    if (n == GDI_ERROR) return out;
+    std::vector<uint8_t> buf(n);
+    GetGlyphOutlineW(dc, ch, GGO_NATIVE, &gm, n, buf.data(), &kIdentity);
+    for (const Contour& c : walk(buf)) out.push_back({c.start[0], c.start[1]});
+    return out;
+  });
+}
+
+// A face named with "@" sets East Asian text in columns: its wide
+// characters are the plain face's turned a quarter turn counter-clockwise
+// and moved along by the ascent (x' = ascent - y, y' = x), so that a line
+// turned down the page shows them upright; other characters are the plain
+// face's as they are.
+TEST(GdiFontFaces, AtFacesTurnWideCharactersForColumns) {
+  char path[MAX_PATH];
+  if (QmGdiFindFontFile("wqy-microhei.ttc", path, sizeof path) == 0) GTEST_SKIP() << "no CJK face installed";
+  HDC dc = CreateCompatibleDC(nullptr);
+  const char* face = "WenQuanYi Micro Hei";
+  EXPECT_EQ(contour_starts(dc, "@WenQuanYi Micro Hei", 'A'), contour_starts(dc, face, 'A'));
+  for (UINT ch : {0x4E2Du, 0x30B4u, 0xFF2Du}) {  // 中, ゴ, full-width M
+    SCOPED_TRACE(ch);
+    const auto plain = contour_starts(dc, face, ch), turned = contour_starts(dc, "@WenQuanYi Micro Hei", ch);
+    ASSERT_FALSE(plain.empty());
+    ASSERT_EQ(plain.size(), turned.size());
+    const double ascent = (turned[0][0] + plain[0][1]) / 65536.0;
+    EXPECT_GT(ascent, 40.0);
+    EXPECT_LT(ascent, 80.0);
+    for (size_t k = 0; k < plain.size(); ++k) {
+      EXPECT_NEAR(turned[k][1], plain[k][0], 1) << k;
+      EXPECT_NEAR((turned[k][0] + plain[k][1]) / 65536.0, ascent, 2 / 65536.0) << k;
+    }
   }
   DeleteDC(dc);
 }
