@@ -456,7 +456,8 @@ std::unique_ptr<MB_Text> dxf_new_text(MB_Drawing& drawing, const std::string& gb
 double dxf_text_width(MB_Text& text) {
   As_Rect extent;
   if (!text.stroke_extent(extent)) return 0.0;
-  const double along = dxf_vertical(text) ? text.base_pos().y() - extent.rb().y() : extent.rb().x() - text.base_pos().x();
+  const As_Pt& base = text.base_pos();
+  const double along = dxf_vertical(text) ? base.y() - extent.rb().y() : extent.rb().x() - base.x();
   return std::max(0.0, along);
 }
 
