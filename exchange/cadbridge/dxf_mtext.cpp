@@ -371,7 +371,8 @@ std::string shown(std::string text) {
 // Measures texts of one style, remembering the width of a space per look.
 class Measure {
  public:
-  Measure(Dxf_Target& target, const std::string& style) : target_(target), style_(style) {}
+  Measure(Dxf_Target& target, const std::string& style, Dxf_Text_Flow flow)
+      : target_(target), style_(style), flow_(flow) {}
 
   double width(const std::string& text, const Dxf_Mtext_Format& f) {
     return text.empty() ? 0.0 : target_.width(shown(text), look(f));
@@ -407,12 +408,14 @@ class Measure {
     l.height = f.height;
     l.width = f.width;
     l.oblique = f.oblique;
+    l.flow = flow_;
     return l;
   }
 
  private:
   Dxf_Target& target_;
   std::string style_;
+  Dxf_Text_Flow flow_;
   std::map<std::tuple<double, double, std::string>, double> spaces_;
 };
 
@@ -694,7 +697,13 @@ double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, con
   bool cut = false;
   const std::vector<Dxf_Mtext_Paragraph> paragraphs = dxf_mtext_decode(raw, base, &cut);
   if (cut) target.skip("MTEXT lines past " + std::to_string(kDxfMaxMtextLines));
-  Measure measure(target, frame.style);
+  Measure measure(target, frame.style, frame.flow);
+  // Set in columns, the lines are laid out as ever in a frame turned a
+  // quarter turn clockwise: each runs down the page, the next to its left.
+  // The attachment point's row and column trade places: the top left of
+  // the columns is the bottom left of the lines.
+  const bool in_text_columns = dxf_vertical(*dxf_new_text(target.drawing(), "x", measure.look(base)));
+  const double turn = in_text_columns ? frame.angle - qm_pi / 2 : frame.angle;
   const Dxf_Mtext_Columns& columns = frame.columns;
   const bool in_columns = columns.kind != Dxf_Column_Kind::kNone;
   // Lines wrap at the column's width, else at the reference width.
@@ -786,9 +795,14 @@ double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, con
     column_bottom[column] = std::min(column_bottom[column], baseline);
   }
 
-  const int a = frame.attachment >= 1 && frame.attachment <= 9 ? frame.attachment - 1 : 0;
+  int a = frame.attachment >= 1 && frame.attachment <= 9 ? frame.attachment - 1 : 0;
+  if (in_text_columns) a = (2 - a % 3) * 3 + a / 3;
   const Dxf_Halign h = a % 3 == 0 ? Dxf_Halign::kLeft : a % 3 == 1 ? Dxf_Halign::kCenter : Dxf_Halign::kRight;
-  const Dxf_Valign v = a / 3 == 0 ? Dxf_Valign::kTop : a / 3 == 1 ? Dxf_Valign::kLowerMiddle : Dxf_Valign::kBottom;
+  Dxf_Valign v = a / 3 == 0 ? Dxf_Valign::kTop : a / 3 == 1 ? Dxf_Valign::kLowerMiddle : Dxf_Valign::kBottom;
+  // Columns have no letters below or above the middle of the line: their
+  // sides are the lines' baselines and capital tops.
+  if (in_text_columns && v == Dxf_Valign::kLowerMiddle) v = Dxf_Valign::kUpperMiddle;
+  if (in_text_columns && v == Dxf_Valign::kBottom) v = Dxf_Valign::kBaseline;
   double lowest = baselines.back();
   for (double b : column_bottom) lowest = std::min(lowest, b);
   // Columns of a set height make a frame that tall, which the attachment
@@ -809,7 +823,7 @@ double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, con
   }
   const double pitch = width + (in_columns ? std::max(0.0, columns.gutter) : 0.0);
   const double left = dxf_line_start(h, pitch * double(column + 1) - (pitch - width));
-  const double c = std::cos(frame.angle), s = std::sin(frame.angle);
+  const double c = std::cos(turn), s = std::sin(turn);
   auto at = [&](double x, double y) {
     y -= anchor;
     return As_Pt(frame.insert.x() + x * c - y * s, frame.insert.y() + x * s + y * c, frame.insert.z());
@@ -845,7 +859,10 @@ double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, con
     const double start = left + pitch * double(column_of[i]) + laid[i].indent - dxf_line_start(line_h, room) +
                          (line_h == Dxf_Halign::kLeft ? 0.0 : dxf_line_start(line_h, laid[i].width(measure)));
     for (Laid_Text& t : laid[i].texts) {
-      dxf_frame_text(*t.text, frame.insert, frame.angle, start + t.x, baselines[i] + t.y - anchor);
+      // A column hangs from the middle of its line's height.
+      const double across = in_text_columns ? t.text->text_style().height() / 2 : 0.0;
+      dxf_frame_text(*t.text, frame.insert, turn, start + t.x, baselines[i] + t.y + across - anchor);
+      t.text->text_style().angle(frame.angle);
       target.place(t.text.release(), source(t.color), t.color);
     }
     for (const Laid_Segment& g : laid[i].segments) {
@@ -859,6 +876,8 @@ namespace {
 
 // Bits of an MTEXT's background flags (group 90).
 constexpr int kFillColor = 1, kFillCanvas = 2, kFillFrame = 16;
+// Drawing directions of an MTEXT (group 72).
+constexpr int kLeftToRight = 1, kTopToBottom = 3, kByStyle = 5;
 // The fill reaches this many text heights past the text, less one.
 constexpr double kFillScale = 1.5;
 
@@ -948,6 +967,12 @@ Dxf_Mtext_Frame dxf_mtext_frame(const Dxf_Record& r, const Dxf_Record& embedded,
   frame.attachment = r.integer(71, 1);
   frame.spacing = r.real(44, 1.0);
   frame.style = r.text(7, "Standard");
+  // The drawing direction (group 72): down the page, as the style sets
+  // it, else (left to right, or none given) along the line.
+  const int direction = r.integer(72, kLeftToRight);
+  frame.flow = direction == kTopToBottom ? Dxf_Text_Flow::kColumns
+               : direction == kByStyle   ? Dxf_Text_Flow::kByStyle
+                                         : Dxf_Text_Flow::kLines;
   const double dx = r.real(11, 0.0), dy = r.real(21, 0.0);
   // The direction is the world's (its X axis when neither it nor an angle
   // is given); the angle is the text's plane's.

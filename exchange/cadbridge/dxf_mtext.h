@@ -135,6 +135,7 @@ struct Dxf_Mtext_Frame {
   int attachment = 1;      // 1..9: top, middle, bottom rows of left, centre, right
   double spacing = 1.0;    // line spacing factor
   std::string style;
+  Dxf_Text_Flow flow = Dxf_Text_Flow::kLines;  // along lines, down columns, or as the style sets it
   int64_t color = -1;  // 0x00BBGGRR of the text, or -1 for the entity's colour
   Dxf_Mtext_Columns columns;
   Dxf_Mtext_Fill fill;

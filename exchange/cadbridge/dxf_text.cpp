@@ -391,6 +391,7 @@ double Dxf_Target::width(const std::string& gbk, const Dxf_Text_Look& look) {
   key += '\0';
   key += gbk;
   for (double v : {look.height, look.width, look.oblique}) key.append(reinterpret_cast<const char*>(&v), sizeof v);
+  key += char('0' + static_cast<int>(look.flow));
   auto it = widths_.find(key);
   if (it != widths_.end()) return it->second;
   // Bounded: a drawing of ever new words starts the memory afresh.
@@ -450,6 +451,8 @@ std::unique_ptr<MB_Text> dxf_new_text(MB_Drawing& drawing, const std::string& gb
   s.width_scale(look.width);
   s.oblique_angle(look.oblique);
   s.angle(0.0);
+  if (look.flow == Dxf_Text_Flow::kLines) s.font_style(s.font_style() & ~MB_Text_Style::kVertical);
+  if (look.flow == Dxf_Text_Flow::kColumns) s.font_style(s.font_style() | MB_Text_Style::kVertical);
   return text;
 }
 

@@ -183,14 +183,20 @@ constexpr double kDxfDescender = 1.0 / 3.0;  // below the baseline, of the heigh
 constexpr double kDxfXHeight = 2.0 / 3.0;    // lower-case letters of shape fonts, of the height
 constexpr double kDxfStrokeGap = 0.2;        // underline and overline off the text, of the height
 
+// Whether a text's characters follow each other along a line or down a
+// column: as its style says (single-line texts), or set so whatever the
+// style (a multi-line text's drawing direction).
+enum class Dxf_Text_Flow { kByStyle, kLines, kColumns };
+
 struct Dxf_Text_Look {
   std::string style;
   double height = 2.5;
   double width = 1.0;    // width factor
   double oblique = 0.0;  // radians
+  Dxf_Text_Flow flow = Dxf_Text_Flow::kByStyle;
 };
 
-// A text in the look's style, at (0, 0) and angle 0.
+// A text in the look's style and flow, at (0, 0) and angle 0.
 std::unique_ptr<MB_Text> dxf_new_text(MB_Drawing& drawing, const std::string& gbk, const Dxf_Text_Look& look);
 // How far the text's strokes reach from its base: to their right edge, or
 // down to their foot for a vertical style; 0 for none.

@@ -160,6 +160,52 @@ TEST(DxfMtext, AttachmentPointsPlaceTheText) {
   }
 }
 
+// The drawing direction (group 72) sets the lines down the page when it
+// says so (3), or the style does (5) and is vertical; left to right (1) or
+// none given, a vertical style's lines run along as any others. Down the
+// page each line is a column hanging from the top, the next to its left;
+// the top-left attachment point is the columns' top left.
+TEST(DxfMtext, DrawingDirectionSetsTheLinesInColumns) {
+  const std::string styles =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n2\n0\nSTYLE\n2\nColumn\n70\n4\n40\n0\n3\nkst32b.shx\n"
+      "0\nSTYLE\n2\nStandard\n70\n0\n40\n0\n3\nkst32b.shx\n0\nENDTAB\n0\nENDSEC\n";
+  const struct {
+    const char* name;
+    const char* more;
+    bool columns;
+  } cases[] = {
+      {"vertical style, no direction", "7\nColumn\n", false},
+      {"vertical style, left to right", "7\nColumn\n72\n1\n", false},
+      {"vertical style, by style", "7\nColumn\n72\n5\n", true},
+      {"plain style, top to bottom", "72\n3\n", true},
+      {"plain style, by style", "72\n5\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dxf_Load load;
+    load.text(styles + dxf_entities(mtext("AB\\PCD", 1, c.more)));
+    auto texts = texts_of(load);
+    ASSERT_EQ(texts.size(), 2u);
+    for (MB_Text* t : texts) {
+      EXPECT_EQ(dxf_vertical(*t), c.columns);
+      EXPECT_EQ(t->text_style().angle(), 0.0);
+    }
+    const As_Pt first = texts[0]->base_pos(), second = texts[1]->base_pos();
+    if (c.columns) {
+      // Both hang from the top; the first line stands right of the second,
+      // a line's spacing apart, and the columns right of the point.
+      EXPECT_NEAR(first.y(), 100.0, 1e-9);
+      EXPECT_NEAR(second.y(), 100.0, 1e-9);
+      EXPECT_NEAR(first.x() - second.x(), 10.0 * 5 / 3, 1e-9);
+      EXPECT_NEAR(second.x(), 100.0 + 10.0 / 2, 1e-9);
+    } else {
+      EXPECT_NEAR(first.x(), 100.0, 1e-9);
+      EXPECT_NEAR(second.x(), 100.0, 1e-9);
+      EXPECT_NEAR(first.y() - second.y(), 10.0 * 5 / 3, 1e-9);
+    }
+  }
+}
+
 TEST(DxfMtext, ContinuationGroupsComeBeforeTheLastGroupAndWordsWrap) {
   MB_Drawing measure;
   const double two_words = width_of("aaa bbb", 10.0, measure);
