@@ -367,7 +367,9 @@ void DxfSeeds() {
           "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\n TWO\n\nLINES\n50\n0\n"));
   // Texts set in columns: a vertical style's text at each justification
   // and an attribute, underlined; a face named with "@" turned down the
-  // page, and a multi-line text in it.
+  // page, and a multi-line text in it; multi-line texts set in columns by
+  // their style and by their drawing direction, with a stack, an
+  // underline and a background.
   dxf("columns",
       Dxf("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n2\n0\nSTYLE\n2\nV\n70\n4\n40\n0\n3\ntxt\n4\n"
           "bigfont.shx\n0\nSTYLE\n2\nAT\n70\n0\n40\n0\n3\n@simsun.ttf\n0\nENDTAB\n0\nENDSEC\n",
@@ -375,7 +377,9 @@ void DxfSeeds() {
           "0\nTEXT\n8\n0\n7\nV\n10\n0\n20\n0\n40\n1\n1\nAB\n72\n5\n11\n0\n21\n0\n"
           "0\nTEXT\n8\n0\n7\nV\n10\n1\n20\n0\n40\n1\n1\nAB\n72\n2\n11\n1\n21\n-9\n"
           "0\nTEXT\n8\n0\n7\nAT\n10\n2\n20\n0\n40\n1\n50\n270\n1\nM\xd6\xd0\xa3\xcd\n"
-          "0\nMTEXT\n8\n0\n7\nAT\n10\n3\n20\n0\n40\n1\n41\n5\n71\n1\n11\n0\n21\n-1\n1\nA\xd6\xd0\\PB\n"));
+          "0\nMTEXT\n8\n0\n7\nAT\n10\n3\n20\n0\n40\n1\n41\n5\n71\n1\n11\n0\n21\n-1\n1\nA\xd6\xd0\\PB\n"
+          "0\nMTEXT\n8\n0\n7\nV\n10\n3\n20\n0\n40\n1\n41\n2\n71\n9\n72\n5\n1\n\\S1/2;AB \\LCD\\PEF\n"
+          "0\nMTEXT\n8\n0\n10\n3\n20\n0\n40\n1\n71\n5\n72\n3\n90\n1\n63\n2\n45\n1.5\n1\nGH\\PIJ\n"));
   // Angular and arc-length dimensions without blocks; a sheared insert and
   // a polyline and hatch at an elevation in a tilted plane.
   dxf("tilted_dimensions",
