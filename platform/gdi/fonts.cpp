@@ -447,17 +447,31 @@ BOOL RemoveFontResourceExA(LPCSTR path, DWORD, LPVOID) {
 namespace qmgdi {
 namespace {
 
-// East Asian wide and full-width characters: those a vertical face turns.
-bool is_wide(uint32_t ch) {
-  static const struct {
-    uint32_t first, last;
-  } kWide[] = {{0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
-               {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60},
-               {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFD}};
-  for (const auto& r : kWide) {
+struct Code_Range {
+  uint32_t first, last;
+};
+
+template <size_t N>
+bool in_ranges(const Code_Range (&ranges)[N], uint32_t ch) {
+  for (const Code_Range& r : ranges) {
     if (ch >= r.first && ch <= r.last) return true;
   }
   return false;
+}
+
+// The characters a vertical face turns: East Asian wide and full-width
+// ones, which stand upright down a column, except the brackets, dashes and
+// other marks that lie along the column as a Latin letter does (the long
+// vowel mark, parentheses, corner brackets, the wave dash...).
+bool stands_upright_in_columns(uint32_t ch) {
+  static const Code_Range kWide[] = {{0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF},
+                                     {0x4E00, 0x9FFF}, {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
+                                     {0xFE30, 0xFE4F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFD}};
+  static const Code_Range kAlong[] = {{0x3008, 0x3011}, {0x3014, 0x301F}, {0x3030, 0x3030}, {0x30A0, 0x30A0},
+                                      {0x30FC, 0x30FC}, {0xFF08, 0xFF09}, {0xFF0D, 0xFF0D}, {0xFF1A, 0xFF1E},
+                                      {0xFF3B, 0xFF3B}, {0xFF3D, 0xFF3D}, {0xFF3F, 0xFF3F}, {0xFF5B, 0xFF60},
+                                      {0xFFE3, 0xFFE3}};
+  return in_ranges(kWide, ch) && !in_ranges(kAlong, ch);
 }
 
 // Turns a loaded glyph a quarter turn counter-clockwise about its origin
@@ -494,7 +508,7 @@ DWORD glyph_outline(HDC hdc, uint32_t ch, UINT format, LPGLYPHMETRICS metrics, D
   if (index == 0) return GDI_ERROR;
   if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return GDI_ERROR;
   const FT_GlyphSlot g = face->glyph;
-  if (font->vertical && is_wide(ch)) turn_for_column(face, g);
+  if (font->vertical && stands_upright_in_columns(ch)) turn_for_column(face, g);
 
   if (metrics) {
     GLYPHMETRICS m = {};

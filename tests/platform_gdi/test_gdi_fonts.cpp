@@ -227,14 +227,17 @@ std::vector<std::array<int32_t, 2>> contour_starts(HDC dc, const char* face, UIN
 // A face named with "@" sets East Asian text in columns: its wide
 // characters are the plain face's turned a quarter turn counter-clockwise
 // and moved along by the ascent (x' = ascent - y, y' = x), so that a line
-// turned down the page shows them upright; other characters are the plain
+// turned down the page shows them upright; other characters, and the marks
+// that lie along a column (the long vowel mark, brackets), are the plain
 // face's as they are.
 TEST(GdiFontFaces, AtFacesTurnWideCharactersForColumns) {
   char path[MAX_PATH];
   if (QmGdiFindFontFile("wqy-microhei.ttc", path, sizeof path) == 0) GTEST_SKIP() << "no CJK face installed";
   HDC dc = CreateCompatibleDC(nullptr);
   const char* face = "WenQuanYi Micro Hei";
-  EXPECT_EQ(contour_starts(dc, "@WenQuanYi Micro Hei", 'A'), contour_starts(dc, face, 'A'));
+  for (UINT ch : {UINT('A'), 0x30FCu, 0x300Cu, 0xFF08u}) {  // A, ー, 「, （
+    EXPECT_EQ(contour_starts(dc, "@WenQuanYi Micro Hei", ch), contour_starts(dc, face, ch)) << ch;
+  }
   for (UINT ch : {0x4E2Du, 0x30B4u, 0xFF2Du}) {  // 中, ゴ, full-width M
     SCOPED_TRACE(ch);
     const auto plain = contour_starts(dc, face, ch), turned = contour_starts(dc, "@WenQuanYi Micro Hei", ch);
