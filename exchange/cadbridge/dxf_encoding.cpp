@@ -81,6 +81,23 @@ unsigned Dxf_Text_Codec::code_page_number(std::string_view name) {
   return static_cast<unsigned>(std::stoul(digits));
 }
 
+bool Dxf_Text_Codec::reads_as_shift_jis(std::string_view bytes) {
+  constexpr size_t kFewestKana = 4;
+  size_t pairs = 0, kana = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) continue;  // ASCII, half-width kana
+    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    if (!lead || i + 1 >= bytes.size()) return false;
+    const unsigned char t = static_cast<unsigned char>(bytes[++i]);
+    if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
+    ++pairs;
+    const bool hiragana = c == 0x82 && t >= 0x9F && t <= 0xF1, katakana = c == 0x83 && t >= 0x40 && t <= 0x96;
+    kana += hiragana || katakana;
+  }
+  return kana >= kFewestKana && kana * 10 >= pairs;
+}
+
 std::string Dxf_Text_Codec::charset_of(std::string_view name) {
   const unsigned number = code_page_number(name);
   if (number == 0 || number == 936) return "";

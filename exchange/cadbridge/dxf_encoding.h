@@ -41,6 +41,11 @@ class Dxf_Text_Codec {
   // The number of a DXF code page name ("ANSI_950" is 950); 0 for a name
   // not of that form.
   static unsigned code_page_number(std::string_view code_page);
+  // Whether bytes of double-byte text are Japanese Shift-JIS rather than
+  // GBK: every pair is one of Shift-JIS, and a tenth or more of them (and
+  // a few at least) are kana, which GBK text hardly ever holds (their lead
+  // bytes are its rarest characters').
+  static bool reads_as_shift_jis(std::string_view bytes);
 
  private:
   void close();

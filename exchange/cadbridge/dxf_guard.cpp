@@ -122,6 +122,9 @@ bool is_handle(std::string_view v) {
   return true;
 }
 
+// The code page of Japanese text, which a file naming none may hold.
+constexpr char kShiftJis[] = "ANSI_932";
+
 std::string at_line(size_t line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
 
 class Guard {
@@ -135,7 +138,13 @@ class Guard {
       past_ascii |= (static_cast<unsigned char>(c) & 0x80) != 0;
     }
     max_count_ = int64_t(lines / 2);
-    codec_.bytes_utf8(past_ascii && qm_is_utf8(bytes));
+    const bool utf8 = past_ascii && qm_is_utf8(bytes);
+    codec_.bytes_utf8(utf8);
+    // Until the header names a code page, Japanese text is read as such.
+    if (past_ascii && !utf8 && Dxf_Text_Codec::reads_as_shift_jis(bytes)) {
+      codec_.code_page(kShiftJis);
+      shift_jis_guessed_ = true;
+    }
   }
 
   bool run() {
@@ -186,6 +195,7 @@ class Guard {
     }
     if (in_block_) out_.text += "0\nENDBLK\n";
     out_.text += "0\nEOF\n";
+    if (shift_jis_guessed_) out_.notes.push_back("no code page named; the text reads as Japanese (Shift-JIS)");
     if (invisible_ > 0) {
       out_.notes.push_back("left out " + std::to_string(invisible_) + " entities marked invisible (group 60)");
     }
@@ -545,6 +555,7 @@ class Guard {
       if (p.code == 3 && code_page_next_) {
         codec_.code_page(p.value);
         code_page_next_ = false;
+        shift_jis_guessed_ = false;
       }
       if (p.code == 70 && measurement_next_) {
         int64_t n = 0;
@@ -649,6 +660,7 @@ class Guard {
   Dxf_Text_Codec codec_;
   bool version_next_ = false;
   bool code_page_next_ = false;
+  bool shift_jis_guessed_ = false;  // the text is read as Shift-JIS, the header naming no code page
   bool measurement_next_ = false;
   bool metric_ = false;  // $MEASUREMENT: the drawing's units are metric
 };

@@ -1682,6 +1682,16 @@ TEST(DxfEncoding, EveryEncodingArrivesAsGbk) {
       {"a name in lower case, with blanks", "AC1015", " ansi_1252 ", "\xE9", "\xA8\xA6"},
       {"ANSI_932", "AC1015", "ANSI_932", "\x92\x86\x82\xA0", "\xD6\xD0\xA4\xA2"},
       {"no code page", "AC1009", nullptr, "\xD6\xD0", "\xD6\xD0"},
+      // Japanese writers name none either: Shift-JIS text, a tenth or more
+      // of it kana, is read so (グループの文字); Chinese text, or a kana or
+      // two, stays GBK; a code page the header names is believed.
+      {"no code page, Shift-JIS", "AC1009", nullptr, "\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xCC\x95\xB6\x8E\x9A",
+       "\xA5\xB0\xA5\xEB\xA9\x60\xA5\xD7\xA4\xCE\xCE\xC4\xD7\xD6"},
+      {"no code page, Chinese", "AC1009", nullptr, "\xCD\xBC\xB2\xE3\xC3\xFB\xB3\xC6\xCB\xB5\xC3\xF7",
+       "\xCD\xBC\xB2\xE3\xC3\xFB\xB3\xC6\xCB\xB5\xC3\xF7"},
+      {"no code page, one kana", "AC1009", nullptr, "\x82\xCC\xCD\xBC", "\x82\xCC\xCD\xBC"},
+      {"Shift-JIS bytes under a code page named", "AC1015", "ANSI_936", "\x83\x4F\x83\x8B\x83\x76\x82\xCC",
+       "\x83\x4F\x83\x8B\x83\x76\x82\xCC"},
       // Writers on systems of UTF-8 text name no code page: bytes that are all
       // UTF-8 are read so, "\xC2\xB0" a degree sign, not the GBK character.
       {"no code page, every byte UTF-8", "AC1009", nullptr, "\xC2\xB0" "C \xC2\xB5m", "\xA1\xE3" "C \\U+00B5m"},
