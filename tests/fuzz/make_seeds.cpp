@@ -380,6 +380,10 @@ void DxfSeeds() {
           "0\nMTEXT\n8\n0\n7\nAT\n10\n3\n20\n0\n40\n1\n41\n5\n71\n1\n11\n0\n21\n-1\n1\nA\xd6\xd0\\PB\n"
           "0\nMTEXT\n8\n0\n7\nV\n10\n3\n20\n0\n40\n1\n41\n2\n71\n9\n72\n5\n1\n\\S1/2;AB \\LCD\\PEF\n"
           "0\nMTEXT\n8\n0\n10\n3\n20\n0\n40\n1\n71\n5\n72\n3\n90\n1\n63\n2\n45\n1.5\n1\nGH\\PIJ\n"));
+  // Japanese text under no code page, read as Shift-JIS: kana, a half-width
+  // kana and a trail byte that is a backslash.
+  dxf("shift_jis", Dxf("", "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\n\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xCC\xDF\x95\\\n"
+                           "0\nMTEXT\n8\n0\n10\n0\n20\n2\n40\n1\n1\n\x82\xA0\x82\xA2\\P\x83\x41\n"));
   // Angular and arc-length dimensions without blocks; a sheared insert and
   // a polyline and hatch at an elevation in a tilted plane.
   dxf("tilted_dimensions",
