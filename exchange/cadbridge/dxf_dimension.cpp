@@ -30,6 +30,12 @@ enum Dimension_Kind {
   kArcLength = 8
 };
 constexpr int kKindMask = 7;
+// The bit of group 70 saying the text stands where the user put it, not at
+// its default place.
+constexpr int kUserTextPosition = 128;
+// How far, in text heights, a text position the writer worked out may lie
+// from the default place at the least.
+constexpr double kNearTextHeights = 4.0;
 
 int kind_of(const Dxf_Record& r) { return r.type == "ARC_DIMENSION" ? kArcLength : r.integer(70, 0) & kKindMask; }
 constexpr int kAttachMiddleCentre = 5;
@@ -142,7 +148,7 @@ Text_Place linear(const Dxf_Record& r, double angle, const Look& look, Dxf_Targe
   // Above the line as its text reads: up the page, or left where it stands.
   const double text_angle = std::remainder(angle, qm_pi);
   return Text_Place{plus(fa, (fb.x() - fa.x()) / 2, (fb.y() - fa.y()) / 2), -std::sin(text_angle),
-                    std::cos(text_angle)};
+                    std::cos(text_angle), 0.0, std::hypot(fb.x() - fa.x(), fb.y() - fa.y())};
 }
 
 // Counter-clockwise, from the angle `from` to the angle `to`, in [0, 2 pi).
@@ -263,7 +269,7 @@ void plain(const Dxf_Record& r, Dxf_Target& target) {
       if (kind == kDiameter) dxf_add_arrow(a, b, size, r, target, look.line, arrow);
       text_angle = std::remainder(std::atan2(b.y() - a.y(), b.x() - a.x()), qm_pi);
       place = Text_Place{plus(a, (b.x() - a.x()) / 2, (b.y() - a.y()) / 2), -std::sin(text_angle),
-                         std::cos(text_angle)};
+                         std::cos(text_angle), 0.0, std::hypot(b.x() - a.x(), b.y() - a.y())};
       break;
     }
     case kAngular: place = two_line_angle(r, look, target); break;
@@ -280,11 +286,21 @@ void plain(const Dxf_Record& r, Dxf_Target& target) {
   if (text.empty()) return;
   Dxf_Mtext_Frame frame;
   frame.height = look.style.text * look.style.scale;
-  // The file's text position (11); else the default one: on the middle of
-  // the dimension line, or above it by the gap where the style puts the
-  // text above (DIMTAD).
+  // The text's default place: on the middle of the dimension line, or
+  // above it by the gap where the style puts the text above (DIMTAD). The
+  // file's text position (11) holds where the user moved the text (flag
+  // 128), else the default place as its writer worked it out, which some
+  // writers never do (dxflib's leave 0, 0): that one stands only where it
+  // lies near the dimension, no farther from the default place than the
+  // dimension line is long (or four text heights).
   const double lift = look.style.text_above ? look.style.gap * look.style.scale + frame.height / 2 : 0.0;
-  frame.insert = r.has(11) ? point_of(r, 11) : plus(place.middle, lift * place.out_x, lift * place.out_y);
+  frame.insert = plus(place.middle, lift * place.out_x, lift * place.out_y);
+  if (r.has(11)) {
+    const As_Pt given = point_of(r, 11);
+    const bool moved = (r.integer(70, 0) & kUserTextPosition) != 0;
+    const double off = std::hypot(given.x() - frame.insert.x(), given.y() - frame.insert.y());
+    if (moved || off <= std::max(place.length, kNearTextHeights * frame.height)) frame.insert = given;
+  }
   // The text's turn: the file's (53), where it is not 0, which leaves the
   // text in its default orientation: level where the style stands texts
   // between the extension lines level (DIMTIH), else along the dimension

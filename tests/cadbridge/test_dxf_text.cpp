@@ -1319,6 +1319,39 @@ TEST(DxfDimension, WithoutABlockItDrawsInItsStylesColoursAndPlacesItsText) {
   EXPECT_EQ(texts[0]->bytes(), "90%%d");
 }
 
+// Drawn from its points, a dimension's text stands at the file's position
+// (11) where the user put it (flag 128), or where its writer worked out the
+// default place near the dimension; a position far from it (dxflib's
+// writers leave 0, 0) gives way to the default place, the middle of the
+// dimension line.
+TEST(DxfDimension, WithoutABlockItsTextStandsWhereItsWriterPutItNearTheDimension) {
+  const struct {
+    const char* what;
+    int flags;
+    double x, y;          // group 11
+    double want_x, want_y;  // where the text's middle should stand
+  } cases[] = {
+      {"worked out near the line", 0, 16, 12, 16, 12},
+      {"left far away", 0, -100, -100, 15, 10},
+      {"moved far away by the user", 128, -100, -100, -100, -100},
+      {"none given", -1, 0, 0, 15, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text_at =
+        c.flags < 0 ? "" : "11\n" + std::to_string(c.x) + "\n21\n" + std::to_string(c.y) + "\n";
+    Dxf_Load load;
+    load.text(dxf_entities("0\nDIMENSION\n8\n0\n70\n" + std::to_string(std::max(c.flags, 0)) +
+                           "\n10\n30\n20\n10\n13\n0\n23\n0\n14\n30\n24\n0\n" + text_at));
+    auto texts = texts_of(load);
+    ASSERT_EQ(texts.size(), 1u);
+    As_Rect extent;
+    ASSERT_TRUE(texts[0]->stroke_extent(extent));
+    EXPECT_NEAR((extent.lt().x() + extent.rb().x()) / 2, c.want_x, 1.5);
+    EXPECT_NEAR((extent.lt().y() + extent.rb().y()) / 2, c.want_y, 1.5);
+  }
+}
+
 TEST(DxfLeader, LineWithArrowHeadAtItsFirstVertex) {
   Dxf_Load load;
   load.text(dxf_entities(
