@@ -698,12 +698,6 @@ double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, con
   const std::vector<Dxf_Mtext_Paragraph> paragraphs = dxf_mtext_decode(raw, base, &cut);
   if (cut) target.skip("MTEXT lines past " + std::to_string(kDxfMaxMtextLines));
   Measure measure(target, frame.style, frame.flow);
-  // Set in columns, the lines are laid out as ever in a frame turned a
-  // quarter turn clockwise: each runs down the page, the next to its left.
-  // The attachment point's row and column trade places: the top left of
-  // the columns is the bottom left of the lines.
-  const bool in_text_columns = dxf_vertical(*dxf_new_text(target.drawing(), "x", measure.look(base)));
-  const double turn = in_text_columns ? frame.angle - qm_pi / 2 : frame.angle;
   const Dxf_Mtext_Columns& columns = frame.columns;
   const bool in_columns = columns.kind != Dxf_Column_Kind::kNone;
   // Lines wrap at the column's width, else at the reference width.
@@ -765,6 +759,17 @@ double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, con
   std::vector<Laid> laid;
   laid.reserve(lines.size());
   for (Line& line : lines) laid.push_back(lay_line(line, measure, target.drawing(), base.height));
+  // Set in columns (as its texts are), the lines are laid out as ever in a
+  // frame turned a quarter turn clockwise: each runs down the page, the
+  // next to its left. The attachment point's row and column trade places:
+  // the top left of the columns is the bottom left of the lines.
+  bool in_text_columns = false;
+  for (const Laid& l : laid) {
+    if (l.texts.empty()) continue;
+    in_text_columns = dxf_vertical(*l.texts.front().text);
+    break;
+  }
+  const double turn = in_text_columns ? frame.angle - qm_pi / 2 : frame.angle;
 
   // Lines down their columns: a column break, or in dynamic columns a line
   // reaching below the column's height, starts the next column.

@@ -507,25 +507,15 @@ double dxf_anchor_y(Dxf_Valign v, double first_baseline, double cap, double last
 namespace {
 
 // A text of a vertical style is a column hanging from its base, centred
-// across it. Left puts the column's top at the anchor, centre and middle
-// its middle, right its foot; an aligned or fitted text stands midway
-// between its points, along the line through them, at its own size. The
-// vertical justification has no say: the column has no baseline.
-void add_column(std::unique_ptr<MB_Text> text, const Dxf_Record& r, const As_Pt& p1, const As_Pt& p2, int h, int v,
-                double length, double angle, Dxf_Target& target) {
-  As_Pt origin = h == kHLeft && v == kVBaseline ? p1 : p2;
-  double top = 0.0;  // how far the column's top stands before the anchor
-  if (h == kHAligned || h == kHFit) {
-    const double dx = p2.x() - p1.x(), dy = p2.y() - p1.y();
-    origin = As_Pt((p1.x() + p2.x()) / 2, (p1.y() + p2.y()) / 2, p1.z());
-    if (std::hypot(dx, dy) > 1e-9) angle = std::atan2(dy, dx) + qm_pi / 2;
-    top = length / 2;
-  } else if (h == kHRight) {
-    top = length;
-  } else if (h != kHLeft) {
-    top = length / 2;
-  }
-  dxf_frame_text(*text, origin, angle, 0.0, top);
+// across it, `length` long. Left puts the column's top at the anchor,
+// centre and middle its middle, right its foot; an aligned or fitted text
+// stands midway between its points (the anchor), along the line through
+// them, at its own size. The vertical justification has no say: the
+// column has no baseline.
+void add_column(std::unique_ptr<MB_Text> text, const Dxf_Record& r, const As_Pt& anchor, int h, double length,
+                double angle, Dxf_Target& target) {
+  const double top = h == kHLeft ? 0.0 : h == kHRight ? length : length / 2;  // above the anchor
+  dxf_frame_text(*text, anchor, angle, 0.0, top);
   target.place(text.release(), r);
 }
 
@@ -590,17 +580,24 @@ void dxf_add_text(const Dxf_Record& record, Dxf_Target& target) {
   if (h == kHMiddle) valign = Dxf_Valign::kLowerMiddle;
   // Only a text not at its left end needs its width measured.
   const double natural = h == kHLeft ? 0.0 : target.width(string, look);
+  // Aligned and fitted texts stand on the middle of their two points,
+  // along the line from the first to the second.
+  const bool between = h == kHAligned || h == kHFit;
+  const double dx = p2.x() - p1.x(), dy = p2.y() - p1.y(), length = std::hypot(dx, dy);
+  if (between) {
+    origin = As_Pt((p1.x() + p2.x()) / 2, (p1.y() + p2.y()) / 2, p1.z());
+    if (length > 1e-9) angle = std::atan2(dy, dx);
+  }
   if (dxf_vertical(*text)) {
-    add_column(std::move(text), r, p1, p2, h, v, natural, angle, target);
+    // A column runs down its frame: along the points, a quarter turn less.
+    add_column(std::move(text), r, origin, between ? kHCenter : h, natural,
+               between && length > 1e-9 ? angle + qm_pi / 2 : angle, target);
     if (!runs.empty()) target.note("lines over or under a vertical text left out");
     return;
   }
-  if (h == kHAligned || h == kHFit) {
-    // Stretched between the two points, centred on their middle.
+  if (between) {
+    // Stretched between the two points.
     valign = Dxf_Valign::kBaseline;
-    const double dx = p2.x() - p1.x(), dy = p2.y() - p1.y(), length = std::hypot(dx, dy);
-    origin = As_Pt((p1.x() + p2.x()) / 2, (p1.y() + p2.y()) / 2, p1.z());
-    if (length > 1e-9) angle = std::atan2(dy, dx);
     if (length > 1e-9 && natural > 1e-9) {
       const double stretch = length / natural;
       if (h == kHFit) {
