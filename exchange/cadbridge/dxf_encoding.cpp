@@ -83,19 +83,24 @@ unsigned Dxf_Text_Codec::code_page_number(std::string_view name) {
 
 bool Dxf_Text_Codec::reads_as_shift_jis(std::string_view bytes) {
   constexpr size_t kFewestKana = 4;
-  size_t pairs = 0, kana = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
+  // A damaged byte here and there (one in a hundred pairs) does not make
+  // Japanese text Chinese; nor does a last character the file cuts short.
+  size_t pairs = 0, kana = 0, bad = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) continue;  // ASCII, half-width kana
+    const unsigned char t = static_cast<unsigned char>(bytes[i + 1]);
     const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-    if (!lead || i + 1 >= bytes.size()) return false;
-    const unsigned char t = static_cast<unsigned char>(bytes[++i]);
-    if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
+    if (!lead || t < 0x40 || t == 0x7F || t > 0xFC) {
+      ++bad;
+      continue;
+    }
+    ++i;
     ++pairs;
     const bool hiragana = c == 0x82 && t >= 0x9F && t <= 0xF1, katakana = c == 0x83 && t >= 0x40 && t <= 0x96;
     kana += hiragana || katakana;
   }
-  return kana >= kFewestKana && kana * 10 >= pairs;
+  return kana >= kFewestKana && kana * 10 >= pairs && bad * 100 <= pairs;
 }
 
 std::string Dxf_Text_Codec::charset_of(std::string_view name) {

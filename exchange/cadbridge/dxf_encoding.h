@@ -42,9 +42,9 @@ class Dxf_Text_Codec {
   // not of that form.
   static unsigned code_page_number(std::string_view code_page);
   // Whether bytes of double-byte text are Japanese Shift-JIS rather than
-  // GBK: every pair is one of Shift-JIS, and a tenth or more of them (and
-  // a few at least) are kana, which GBK text hardly ever holds (their lead
-  // bytes are its rarest characters').
+  // GBK: all but one in a hundred pairs are Shift-JIS, and a tenth or more
+  // of them (and a few at least) are kana, which GBK text hardly ever holds
+  // (their lead bytes are its rarest characters').
   static bool reads_as_shift_jis(std::string_view bytes);
 
  private:

@@ -24,6 +24,7 @@
 #include "database/nodes/mb_draw_node.h"
 #include "exchange/cadbridge/dxf_builder.h"
 #include "exchange/cadbridge/dxf_codes.h"
+#include "exchange/cadbridge/dxf_encoding.h"
 #include "exchange/cadbridge/dxf_mtext.h"
 #include "tests/cadbridge/dxf_fixture.h"
 #include "tests/surface/surface_probe.h"
@@ -1764,6 +1765,30 @@ TEST(DxfEncoding, EveryEncodingArrivesAsGbk) {
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0]->bytes(), c.expected);
     EXPECT_EQ(texts[1]->bytes(), c.expected);
+  }
+}
+
+// Japanese text is told from Chinese by its kana, whatever a damaged byte
+// or a last character cut short.
+TEST(DxfEncoding, ShiftJisIsToldByItsKana) {
+  const std::string japanese = "\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xCC\x95\xB6\x8E\x9A";  // グループの文字
+  std::string many;
+  for (int i = 0; i < 30; ++i) many += japanese + " ";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool shift_jis;
+  } cases[] = {
+      {"kana and kanji", japanese, true},
+      {"cut short in its last character", many + "\x82", true},
+      {"a damaged byte in a hundred pairs", many + "\xFF" + many + many + many, true},
+      {"damaged throughout", many + "\xFF\xFF\xFF\xFF\xFF", false},
+      {"Chinese", "\xCD\xBC\xB2\xE3\xC3\xFB\xB3\xC6\xCB\xB5\xC3\xF7", false},
+      {"a kana or two", "\x82\xCC\x82\xCC\x95\xB6", false},
+      {"ASCII", "LINE", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Dxf_Text_Codec::reads_as_shift_jis(c.bytes), c.shift_jis) << c.what;
   }
 }
 
