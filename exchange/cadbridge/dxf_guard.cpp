@@ -369,7 +369,11 @@ class Guard {
   bool check_structure(const std::string& type, std::string& why) {
     pending_light_.clear();
     if (type == "LWPOLYLINE") return check_light(why);
-    if (type == "SPLINE") return check_counted(why, {{72, {40}}, {73, {10, 20, 30, 41}}, {74, {11, 21, 31}}});
+    if (type == "SPLINE") {
+      const std::vector<Counted> rules = {{72, {40}}, {73, {10, 20, 30, 41}}, {74, {11, 21, 31}}};
+      count_uncounted(type, rules);
+      return check_counted(why, rules);
+    }
     if (type == "LEADER") return check_counted(why, {{76, {10, 20, 30}}});
     if (type == "ENDBLK" && !in_block_) {
       why = "no block definition is open";
@@ -386,6 +390,32 @@ class Guard {
     int count_code;
     std::vector<int> data_codes;
   };
+
+  // Some writers (netDxf) leave a spline's counts out altogether: each is
+  // then the number of groups it would count (knots, control points, fit
+  // points), put before the first of them. A count the record has, in
+  // whatever place, is left for check_counted to judge.
+  void count_uncounted(const std::string& type, const std::vector<Counted>& rules) {
+    for (const Counted& rule : rules) {
+      size_t first = 0, n = 0;
+      bool counted = false;
+      for (size_t i = 1; i < record_.size(); ++i) {
+        const int c = record_[i].code;
+        if (c == rule.count_code) counted = true;
+        if (std::find(rule.data_codes.begin(), rule.data_codes.end(), c) != rule.data_codes.end() && first == 0)
+          first = i;
+        if (c == rule.data_codes.front()) ++n;
+      }
+      if (counted || first == 0) continue;
+      record_.insert(record_.begin() + std::ptrdiff_t(first),
+                     Pair{rule.count_code, std::to_string(n), record_[first].line});
+      for (size_t& d : dropped_groups_) {
+        if (d >= first) ++d;
+      }
+      note(at_line(record_[0].line, type + ": no group " + std::to_string(rule.count_code) + "; " +
+                                        std::to_string(n) + " counted"));
+    }
+  }
 
   bool check_counted(std::string& why, const std::vector<Counted>& rules) {
     std::vector<bool> seen(rules.size(), false);

@@ -686,6 +686,7 @@ TEST(DxfCurves, SplineFitPolylinesDrawTheCurveNotTheFrame) {
 // first control point to the last, not a curve through them; a periodic
 // spline of one knot more than its control points (or none) closes on
 // itself round them; a closed spline of fit points returns to its first.
+// Counts a writer leaves out are those of the groups it wrote.
 TEST(DxfCurves, SplinesOfMissingOrPeriodicKnotsAndClosedFitPoints) {
   const std::string arch = "10\n0\n20\n0\n10\n1\n20\n2\n10\n3\n20\n2\n10\n4\n20\n0\n";
   const std::string square = "10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n20\n10\n";
@@ -707,6 +708,11 @@ TEST(DxfCurves, SplinesOfMissingOrPeriodicKnotsAndClosedFitPoints) {
       {"control and fit points",
        "70\n8\n71\n3\n72\n8\n73\n4\n74\n2\n" + std::string("40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n40\n1\n") +
            arch + "11\n0\n21\n0\n11\n4\n21\n0\n",
+       false, 1.5},
+      // netDxf writes no counts at all, and each weight before its point.
+      {"no counts",
+       "70\n8\n71\n3\n" + std::string("40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n40\n1\n") +
+           "41\n1\n10\n0\n20\n0\n41\n1\n10\n1\n20\n2\n41\n1\n10\n3\n20\n2\n41\n1\n10\n4\n20\n0\n",
        false, 1.5},
       {"a fit-point count without its points",
        "70\n8\n71\n3\n72\n8\n73\n4\n74\n3\n" + std::string("40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n40\n1\n") +
