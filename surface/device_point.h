@@ -24,3 +24,12 @@ void mb_device_points(const As_Pt* pts, int n, const As_Tran& t, std::vector<POI
 // The points mapped into a buffer kept for the calling thread, with room for
 // `extra` more after them; valid until the next call.
 POINT* mb_device_points(const As_Pt* pts, int n, const As_Tran& t, int extra = 0);
+
+// True when the n device points (n >= 1) are one pixel: a piece that short
+// still shows, as a dot, where a line through them would light nothing.
+inline bool mb_one_pixel(const POINT* p, int n) {
+  for (int i = 1; i < n; ++i) {
+    if (p[i].x != p[0].x || p[i].y != p[0].y) return false;
+  }
+  return true;
+}

@@ -130,7 +130,7 @@ void MB_Draw_Lines_Sets::draw(HDC hdc, const As_Tran& t) {
   for_each_run([&](const As_Pt* pts, int n) {
     if (n < 1) return;
     POINT* p = mb_device_points(pts, n, t);
-    if (n == 1) {
+    if (mb_one_pixel(p, n)) {
       mb_draw_dot(hdc, p[0]);
     } else if (is_filled() && n > 2 && same_point(pts[0], pts[n - 1], resabs)) {
       fill_polygon(hdc, p, n, color());

@@ -22,9 +22,11 @@ void MB_Draw_Lines_Set::draw(CMyDC& dc, const As_Tran& t) {
 
 void MB_Draw_Lines_Sets::draw(CMyDC& dc, const As_Tran& t) {
   for_each_run([&](const As_Pt* pts, int n) {
-    if (n < 2) return;
+    if (n < 1) return;
     POINT* p = mb_device_points(pts, n, t);
-    if (is_filled() && n > 2) {
+    if (mb_one_pixel(p, n)) {
+      dc.SetPixel(p[0].x, p[0].y);
+    } else if (is_filled() && n > 2) {
       dc.Polygon(p, n, 1, static_cast<uint32_t>(color()));
     } else {
       dc.Polyline(p, n);

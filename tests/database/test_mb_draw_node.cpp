@@ -309,8 +309,18 @@ TEST(DrawNodeSurface, RunsDrawEachChainSolidsNeedThreePointsAndTransformsScaleFi
                         As_Pt(8, 8, 0), As_Pt(5, 5, 0), As_Pt(7, 5, 0)};
   runs.init(3, counts, pts);
   runs.draw(dc, As_Tran());
+  // A run of one point is a dot (a line type's dot element), as on a device
+  // context; so is a run whose points fall in one pixel.
   EXPECT_EQ(Probe(dc).painted(kWhite32),
-            pixels({{1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {6, 5}, {7, 5}}));
+            pixels({{1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {6, 5}, {7, 5}, {8, 8}}));
+  CMyDC short_dc;
+  ASSERT_NE(make_surface(short_dc, 10, 10), nullptr);
+  MB_Draw_Lines_Sets short_dash(0x0000FF, nullptr);
+  const unsigned long one_run[1] = {2};
+  const As_Pt dash[2] = {As_Pt(4.1, 4.2, 0), As_Pt(4.3, 4.2, 0)};
+  short_dash.init(1, one_run, dash);
+  short_dash.draw(short_dc, As_Tran());
+  EXPECT_EQ(Probe(short_dc).painted(kWhite32), pixels({{4, 4}}));
 
   CMyDC solid_dc;
   ASSERT_NE(make_surface(solid_dc, 10, 10), nullptr);
@@ -358,11 +368,12 @@ TEST(DrawNodeDevice, DrawsWithTheDeviceContext) {
   HDC rdc = runs_dc.GetDC();
   HGDIOBJ old_runs_pen = SelectObject(rdc, pen);
   MB_Draw_Lines_Sets runs(0x0000FF, nullptr);
-  const unsigned long counts[2] = {1, 2};
-  const As_Pt pts[3] = {As_Pt(8, 8, 0), As_Pt(0, 2, 0), As_Pt(4, 2, 0)};
-  runs.init(2, counts, pts);
+  const unsigned long counts[3] = {1, 2, 2};
+  const As_Pt pts[5] = {As_Pt(8, 8, 0), As_Pt(0, 2, 0), As_Pt(4, 2, 0), As_Pt(5.1, 7.5, 0), As_Pt(5.4, 7.2, 0)};
+  runs.init(3, counts, pts);
   runs.draw(rdc, As_Tran());
   EXPECT_EQ(GetPixel(rdc, 8, 8), RGB(0, 255, 0)) << "a one-point run is a pixel in the pen colour";
+  EXPECT_EQ(GetPixel(rdc, 5, 7), RGB(0, 255, 0)) << "so is a run within one pixel";
   EXPECT_EQ(GetPixel(rdc, 2, 2), RGB(0, 255, 0));
 
   const As_Pt two[2] = {As_Pt(0, 5, 0), As_Pt(4, 5, 0)};
