@@ -6,6 +6,8 @@
 
 #include "database/fileformat/mb_file_io.h"
 #include "database/mb_drawing.h"
+#include "database/mb_linetype.h"
+#include "database/nodes/mb_draw_node.h"
 #include "geometry/as_tran.h"
 #include "geometry/geom_algo.h"
 #include "surface/api_draw.h"
@@ -25,10 +27,38 @@ void base_extents(MB_Line& line) {
   line.edit_rect().set_rect(p, p);
 }
 
-// The line through `base` towards `through` (from `base` on when one way)
-// across the device's visible box: the clip box of a device context, else
-// the surface's drawing rectangle.
-void draw_unbounded(HDC hdc, CMyDC& dc, const As_Tran& view, const As_Pt& base, const As_Pt& through, bool both) {
+// The visible part of a construction line, from world distance s0 to s1
+// along it from its base, in its line type: the pattern starts at the base
+// point, as a line's starts at its first point, and the part is drawn from
+// the round of the pattern it begins in to one round past its end, so that
+// the line does not end at the edge of the view. A pattern shorter than two
+// pixels reads as solid and is drawn so, whatever the length on screen.
+bool draw_dashed(HDC hdc, CMyDC& dc, const As_Tran& view, const MB_Line& line, double s0, double s1,
+                 double pixels_per_unit) {
+  const MB_Line_Type* type = line.general().line_type();
+  if (!type || !type->has_gaps()) return false;
+  const double period = type->scale() * type->pattern_length();
+  if (!(period * pixels_per_unit >= 2.0)) return false;
+  s0 = std::floor(s0 / period) * period;
+  s1 += period;
+  const As_Pt base = line.start();
+  const As_Vec d = line.end() - base;
+  const double len = d.len();
+  const As_Pt part[2] = {base + d * (s0 / len), base + d * (s1 / len)};
+  MB_Draw_Lines_Sets dashes(part, 2, 0, type->scale(), type, nullptr);
+  if (hdc) {
+    dashes.draw(hdc, view);
+  } else {
+    dashes.draw(dc, view);
+  }
+  return true;
+}
+
+// The line through its base towards its second point (from the base on
+// when one way) across the device's visible box: the clip box of a device
+// context, else the surface's drawing rectangle.
+void draw_unbounded(HDC hdc, CMyDC& dc, const As_Tran& view, const MB_Line& line, bool both) {
+  const As_Pt base = line.start(), through = line.end();
   RECT box = {0, 0, 0, 0};
   if (hdc) {
     box.right = GetDeviceCaps(hdc, HORZRES);
@@ -57,11 +87,13 @@ void draw_unbounded(HDC hdc, CMyDC& dc, const As_Tran& view, const As_Pt& base, 
     }
   }
   if (!(t0 < t1)) return;
+  const double len = (through - base).len();
+  if (draw_dashed(hdc, dc, view, line, t0 * len, t1 * len, std::hypot(dx, dy) / len)) return;
   const POINT from = mb_device_point(As_Pt(a.x() + t0 * dx, a.y() + t0 * dy, 0.0));
   const POINT to = mb_device_point(As_Pt(a.x() + t1 * dx, a.y() + t1 * dy, 0.0));
   if (hdc) {
-    const POINT line[2] = {from, to};
-    Polyline(hdc, line, 2);
+    const POINT ends[2] = {from, to};
+    Polyline(hdc, ends, 2);
   } else {
     dc.Line(from.x, from.y, to.x, to.y);
   }
@@ -71,11 +103,11 @@ void draw_unbounded(HDC hdc, CMyDC& dc, const As_Tran& view, const As_Pt& base, 
 
 void MB_Ray::build_draw() { base_extents(*this); }
 
-void MB_Ray::draw(HDC hdc, CMyDC& dc, As_Tran& view) { draw_unbounded(hdc, dc, view, start(), end(), false); }
+void MB_Ray::draw(HDC hdc, CMyDC& dc, As_Tran& view) { draw_unbounded(hdc, dc, view, *this, false); }
 
 void MB_Xline::build_draw() { base_extents(*this); }
 
-void MB_Xline::draw(HDC hdc, CMyDC& dc, As_Tran& view) { draw_unbounded(hdc, dc, view, start(), end(), true); }
+void MB_Xline::draw(HDC hdc, CMyDC& dc, As_Tran& view) { draw_unbounded(hdc, dc, view, *this, true); }
 
 void mb_draw_key_marker(HDC hdc, const As_Pt& p, const As_Tran& view) {
   if (hdc) api_mb_draw_point(hdc, p * view, 0, 3, 0);

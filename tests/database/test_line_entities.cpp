@@ -12,6 +12,7 @@
 #include "database/entities/mb_lines.h"
 #include "database/entities/mb_point.h"
 #include "database/mb_drawing.h"
+#include "database/mb_linetype.h"
 #include "surface/cmydc.h"
 #include "database/mb_undo_redo.h"
 #include "geometry/as_pt_list.h"
@@ -164,6 +165,24 @@ TEST(LineEntity, PointsLinesRaysAndXlinesDraw) {
     line->draw(c.dc, surface, view);
     EXPECT_EQ(c.count_not_white(), 16 - u.first);
     for (int x = u.first; x < 16; ++x) EXPECT_NE(GetPixel(c.dc, x, 2), 0xFFFFFFu) << x;
+  }
+  // In a line type with gaps both are dashed from the base point on, as a
+  // line is from its first point; the xline behind its base too.
+  MB_Line_Type dashed;
+  dashed.linetype_loop().add(new MB_Linetype_Node(2, 0, 0, 0, 0, 0, 0));
+  dashed.linetype_loop().add(new MB_Linetype_Node(-2, 0, 0, 0, 0, 0, 0));
+  dashed.pattern_length(4);
+  for (const auto& u : unbounded) {
+    SCOPED_TRACE(u.both ? "dashed xline" : "dashed ray");
+    Canvas c;
+    std::unique_ptr<MB_Line> line(u.both ? static_cast<MB_Line*>(new MB_Xline(As_Pt(2, 2, 0), As_Pt(12, 2, 0)))
+                                         : new MB_Ray(As_Pt(2, 2, 0), As_Pt(12, 2, 0)));
+    line->general().line_type(&dashed);
+    line->build_draw();
+    line->draw(c.dc, surface, view);
+    std::string row;
+    for (int x = 0; x < 16; ++x) row += GetPixel(c.dc, x, 2) == 0xFFFFFFu ? '.' : '#';
+    EXPECT_EQ(row, "..##..##..##..##");
   }
 }
 
