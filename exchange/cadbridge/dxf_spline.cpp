@@ -106,7 +106,10 @@ std::vector<As_Pt> dxf_spline_points(const std::vector<DL_ControlPointData>& giv
   if (degree >= 1 && degree <= kDxfMaxSplineDegree && control.size() > degree) {
     if (periodic && (knots.empty() || (knots.size() == control.size() + 1 && increasing(knots)))) {
       unwrap_periodic(control, knots, degree);
-    } else if (knots.size() != control.size() + degree + 1) {
+    } else if (knots.size() != control.size() + degree + 1 || !increasing(knots) ||
+               !(knots[control.size()] > knots[degree])) {
+      // dxflib pads a knot count the file announces but leaves out with
+      // zeros: such knots, like too few or too many, are none.
       knots = clamped_knots(control.size(), degree);
     }
   }

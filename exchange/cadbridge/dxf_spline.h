@@ -22,10 +22,10 @@ constexpr unsigned kDxfMaxSplineDegree = 25;
 // and at each corner: a knot within the curve repeated `degree` times or
 // more, where it need not turn smoothly (every inner knot of degree 1).
 // `corners`, where given, receives the corners' places among the points.
-// Knots missing or of the wrong count are taken as clamped and evenly
-// spaced. A periodic spline may give one knot more than control points, or
-// none, and closes on itself. With knots decreasing or without a span, or a
-// degree out of range, the control points themselves are returned.
+// Knots missing, of the wrong count, decreasing or without a span are
+// taken as clamped and evenly spaced. A periodic spline may give one knot
+// more than control points, or none, and closes on itself. With a degree
+// out of range the control points themselves are returned.
 std::vector<As_Pt> dxf_spline_points(const std::vector<DL_ControlPointData>& control, const std::vector<double>& knots,
                                      unsigned degree, bool periodic = false,
                                      std::vector<size_t>* corners = nullptr);

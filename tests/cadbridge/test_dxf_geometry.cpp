@@ -697,6 +697,10 @@ TEST(DxfCurves, SplinesOfMissingOrPeriodicKnotsAndClosedFitPoints) {
     double middle_y;  // of the arch, NAN for the closed ones
   } cases[] = {
       {"no knots", "70\n8\n71\n3\n72\n0\n73\n4\n" + arch, false, 1.5},
+      // dxflib gives a count without its knots as that many zeros.
+      {"a knot count without its knots", "70\n8\n71\n3\n72\n8\n73\n4\n" + arch, false, 1.5},
+      {"decreasing knots", "70\n8\n71\n3\n72\n8\n73\n4\n" +
+           std::string("40\n0\n40\n0\n40\n0\n40\n1\n40\n0\n40\n1\n40\n1\n40\n1\n") + arch, false, 1.5},
       {"five knots", "70\n8\n71\n3\n72\n5\n73\n4\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n" + arch, false, 1.5},
       {"periodic, a knot more", "70\n11\n71\n3\n72\n5\n73\n4\n40\n0\n40\n1\n40\n2\n40\n3\n40\n4\n" + square, true, NAN},
       {"periodic, no knots", "70\n11\n71\n3\n72\n0\n73\n4\n" + square, true, NAN},
