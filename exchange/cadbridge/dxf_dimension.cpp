@@ -46,13 +46,13 @@ As_Pt point_of(const Dxf_Record& r, int x_code) {
 
 As_Pt plus(const As_Pt& a, double x, double y) { return As_Pt(a.x() + x, a.y() + y, a.z()); }
 
-// What the dimension measures: the file's own measurement (42), or where
-// the file gives none or 0 (old files, writers that leave it), what its
-// definition points give: `drawn`, the angle or length of the arc drawn for
-// the kinds measured along one.
+// What the dimension measures: what its definition points give (`drawn`,
+// the angle or length of the arc drawn for the kinds measured along one),
+// as a program drawing the dimension anew measures it. The file's own
+// measurement (42) is a copy kept for readers, which writers leave at 0 or
+// -1 or out of date: it is shown only for the kinds measured otherwise.
 double measured(const Dxf_Record& r, double drawn) {
   const double given = r.real(42, 0.0);
-  if (given != 0.0) return given;
   const As_Pt a = point_of(r, 13), b = point_of(r, 14);
   switch (kind_of(r)) {
     case kRotated: {

@@ -1191,28 +1191,32 @@ TEST(DxfDimension, PlainTextShowsTheMeasurementAsTheStyleSays) {
   const struct {
     const char* header;
     int kind;
-    const char* measured;
+    const char* second_x;  // of the second point measured (14)
+    const char* measured;  // the file's copy of the measurement (42)
     const char* override_text;
     const char* shown;  // null: no text
   } cases[] = {
-      {"", 0, "12.5", nullptr, "12.5"},
-      {"", 1, "12.3456", nullptr, "12.35"},
-      {"", 0, "30", "R<> mm", "R30 mm"},
-      {"", 0, "30", "fixed", "fixed"},
-      {"", 0, "30", " ", nullptr},
-      {"", 2, "1.5707963267948966", nullptr, "90%%d"},
-      {"9\n$DIMDEC\n70\n0\n", 0, "12.5", nullptr, "12"},
-      // Without a measurement of the file's own, or with 0, the points give
-      // it: along the dimension line, between the origins, from the centre.
-      {"", 0, nullptr, nullptr, "30"},
-      {"", 1, "0", nullptr, "30"},
-      {"", 4, nullptr, "R<>", "R25.5"},
-      {"", 3, "0.0", nullptr, "25.5"},
+      {"", 0, "12.5", nullptr, nullptr, "12.5"},
+      {"", 1, "12.3456", nullptr, nullptr, "12.35"},
+      {"", 0, "30", nullptr, "R<> mm", "R30 mm"},
+      {"", 0, "30", nullptr, "fixed", "fixed"},
+      {"", 0, "30", nullptr, " ", nullptr},
+      {"9\n$DIMDEC\n70\n0\n", 0, "12.5", nullptr, nullptr, "12"},
+      // The points give the measurement: along the dimension line, between
+      // the origins, from the centre; the file's copy of it, which writers
+      // leave at 0 or -1 or out of date, has no say.
+      {"", 0, "30", "0", nullptr, "30"},
+      {"", 0, "30", "-1", nullptr, "30"},
+      {"", 1, "30", "12.5", nullptr, "30"},
+      {"", 4, "30", nullptr, "R<>", "R25.5"},
+      {"", 3, "30", "3", nullptr, "25.5"},
+      // An ordinate's is the file's.
+      {"", 6, "30", "12.5", nullptr, "12.5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown ? c.shown : "(none)");
     std::string groups = "0\nDIMENSION\n8\n0\n10\n30\n20\n10\n11\n15\n21\n11\n70\n" + std::to_string(c.kind) +
-                         "\n13\n0\n23\n0\n14\n30\n24\n0\n15\n5\n25\n5\n";
+                         "\n13\n0\n23\n0\n14\n" + c.second_x + "\n24\n0\n15\n5\n25\n5\n";
     if (c.measured) groups += std::string("42\n") + c.measured + "\n";
     if (c.override_text) groups += std::string("1\n") + c.override_text + "\n";
     Dxf_Load load;
