@@ -151,6 +151,9 @@ namespace {
 // turn (a path that doubles back on itself) keeps its corners unjoined, as
 // parallel edges do, instead of a spike across the drawing.
 constexpr double kMitreLimit = 10.0;
+// Widths at a vertex that differ by no more than this share of the wider
+// are one width.
+constexpr double kWidthRounding = 0.05;
 
 }  // namespace
 
@@ -165,8 +168,10 @@ void MB_Polyline::deal_with_ptlists(Outlines& outlines, bool ring) {
     if (same_point(x[1], x[2], resabs) || same_point(y[0], y[3], resabs)) continue;
     // A width that steps at the vertex (the head of an arrow drawn on from
     // its shaft) leaves both ends square: a mitre would cut into the wider.
+    // A step of a few hundredths (a writer's rounding of one width) is no
+    // step, and the corner is joined.
     const double ending = (x[1] - x[2]).len(), starting = (y[0] - y[3]).len();
-    if (std::fabs(ending - starting) > resabs) continue;
+    if (std::fabs(ending - starting) > std::max(resabs, kWidthRounding * std::max(ending, starting))) continue;
     const As_Pt vertex = x[1] + (x[2] - x[1]) * 0.5;
     const double reach = kMitreLimit * std::max(ending, starting) / 2.0;
     As_Pt meet;

@@ -145,6 +145,16 @@ TEST(Polyline, MitreJoinsWideSegments) {
     expect_pt(a->get_point(1, 0) + across * -0.5, 15, 0);
   }
 
+  // A width a writer rounded differently on either side of the vertex is
+  // one width: the corner is joined where the edges meet.
+  MB_Polyline rounded = make({{0, 0, 0, 2, 2}, {10, 0, 0, 1.96, 1.96}, {10, 10}});
+  rounded.build_draw();
+  auto* d = dynamic_cast<MB_Draw_Lines_Sets*>(rounded.draw_node());
+  ASSERT_NE(d, nullptr);
+  expect_pt(d->get_point(0, 1), 10.98, -1);
+  expect_pt(d->get_point(1, 0), 10.98, -1);
+  expect_pt(d->get_point(0, 2), 9.02, 1);
+
   // A closed polyline mitres the corner where its last segment meets its
   // first, as every other corner.
   MB_Polyline ring = make({{0, 0, 0, 2, 2}, {10, 0, 0, 2, 2}, {10, 10, 0, 2, 2}, {0, 10, 0, 2, 2}}, true);
