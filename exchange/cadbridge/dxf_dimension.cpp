@@ -117,11 +117,14 @@ struct Look {
 
 // Where the text stands by default: the middle of the dimension line or
 // arc, and the way out from it that text above the line moves (none for a
-// text on the line); for an arc, its sweep and length.
+// text on the line); for an arc, its sweep and length. A straight
+// dimension line is drawn after the text, which it leaves room for.
 struct Text_Place {
   As_Pt middle;
   double out_x = 0.0, out_y = 0.0;
   double sweep = 0.0, length = 0.0;
+  bool straight = false;
+  As_Pt from = As_Pt(), to = As_Pt();  // the straight dimension line
 };
 
 void line(const As_Pt& a, const As_Pt& b, const Dxf_Record& r, Dxf_Target& target, int64_t color) {
@@ -140,15 +143,55 @@ Text_Place linear(const Dxf_Record& r, double angle, const Look& look, Dxf_Targe
   const As_Pt fa = foot(a), fb = foot(b);
   line(a, fa, r, target, look.extension);
   line(b, fb, r, target, look.extension);
-  line(fa, fb, r, target, look.line);
   const double size = look.style.arrow * look.style.scale;
   const std::string arrow = target.header().block_name(look.style.arrow_block);
   dxf_add_arrow(fa, fb, size, r, target, look.line, arrow);
   dxf_add_arrow(fb, fa, size, r, target, look.line, arrow);
   // Above the line as its text reads: up the page, or left where it stands.
   const double text_angle = std::remainder(angle, qm_pi);
-  return Text_Place{plus(fa, (fb.x() - fa.x()) / 2, (fb.y() - fa.y()) / 2), -std::sin(text_angle),
-                    std::cos(text_angle), 0.0, std::hypot(fb.x() - fa.x(), fb.y() - fa.y())};
+  return Text_Place{plus(fa, (fb.x() - fa.x()) / 2, (fb.y() - fa.y()) / 2),
+                    -std::sin(text_angle),
+                    std::cos(text_angle),
+                    0.0,
+                    std::hypot(fb.x() - fa.x(), fb.y() - fa.y()),
+                    true,
+                    fa,
+                    fb};
+}
+
+// The straight dimension line from `from` to `to`, broken where the text
+// stands on it (a text the style does not put above the line) by the text's
+// width and the style's gap on either side: what of the line lies within
+// the text's box, widened by the gap, is left out.
+void dimension_line(const Text_Place& place, const Dxf_Mtext_Frame& text, double text_width, const Look& look,
+                    const Dxf_Record& r, Dxf_Target& target) {
+  const As_Pt a = place.from, b = place.to;
+  const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+  if (!(text_width > 0.0) || look.style.text_above || !(length > 0.0)) {
+    line(a, b, r, target, look.line);
+    return;
+  }
+  const double ux = (b.x() - a.x()) / length, uy = (b.y() - a.y()) / length;
+  const double along = (text.insert.x() - a.x()) * ux + (text.insert.y() - a.y()) * uy;
+  const double off = (text.insert.x() - a.x()) * -uy + (text.insert.y() - a.y()) * ux;
+  const double gap = std::fabs(look.style.gap * look.style.scale);
+  if (std::fabs(off) >= text.height / 2 + gap) {
+    line(a, b, r, target, look.line);
+    return;
+  }
+  // How far the line runs from the text's middle before it leaves the box.
+  const double turn = std::atan2(uy, ux) - text.angle;
+  const double c = std::fabs(std::cos(turn)), s = std::fabs(std::sin(turn));
+  double reach = 1e300;
+  if (c > 1e-12) reach = std::min(reach, (text_width / 2 + gap) / c);
+  if (s > 1e-12) reach = std::min(reach, (text.height / 2 + gap) / s);
+  const double cut_from = std::max(0.0, along - reach), cut_to = std::min(length, along + reach);
+  if (!(cut_from < cut_to)) {
+    line(a, b, r, target, look.line);
+    return;
+  }
+  if (cut_from > 0.0) line(a, plus(a, cut_from * ux, cut_from * uy), r, target, look.line);
+  if (cut_to < length) line(plus(a, cut_to * ux, cut_to * uy), b, r, target, look.line);
 }
 
 // Counter-clockwise, from the angle `from` to the angle `to`, in [0, 2 pi).
@@ -262,14 +305,19 @@ void plain(const Dxf_Record& r, Dxf_Target& target) {
       // spans the curve from 15 to the point across (10), an arrow at each
       // end.
       const As_Pt a = point_of(r, 10), b = point_of(r, 15);
-      line(a, b, r, target, look.line);
       const std::string arrow = target.header().block_name(look.style.arrow_block);
       const double size = look.style.arrow * look.style.scale;
       dxf_add_arrow(b, a, size, r, target, look.line, arrow);
       if (kind == kDiameter) dxf_add_arrow(a, b, size, r, target, look.line, arrow);
       text_angle = std::remainder(std::atan2(b.y() - a.y(), b.x() - a.x()), qm_pi);
-      place = Text_Place{plus(a, (b.x() - a.x()) / 2, (b.y() - a.y()) / 2), -std::sin(text_angle),
-                         std::cos(text_angle), 0.0, std::hypot(b.x() - a.x(), b.y() - a.y())};
+      place = Text_Place{plus(a, (b.x() - a.x()) / 2, (b.y() - a.y()) / 2),
+                         -std::sin(text_angle),
+                         std::cos(text_angle),
+                         0.0,
+                         std::hypot(b.x() - a.x(), b.y() - a.y()),
+                         true,
+                         a,
+                         b};
       break;
     }
     case kAngular: place = two_line_angle(r, look, target); break;
@@ -283,7 +331,6 @@ void plain(const Dxf_Record& r, Dxf_Target& target) {
       break;
   }
   const std::string text = dimension_text(r, look.style.decimals, kind == kArcLength ? place.length : place.sweep);
-  if (text.empty()) return;
   Dxf_Mtext_Frame frame;
   frame.height = look.style.text * look.style.scale;
   // The text's default place: on the middle of the dimension line, or
@@ -310,7 +357,8 @@ void plain(const Dxf_Record& r, Dxf_Target& target) {
   frame.attachment = kAttachMiddleCentre;
   frame.style = r.text(7, "Standard");
   frame.color = look.text;
-  dxf_place_mtext(text, frame, r, target);
+  const double width = text.empty() ? 0.0 : dxf_place_mtext(text, frame, r, target);
+  if (place.straight) dimension_line(place, frame, width, look, r, target);
 }
 
 }  // namespace

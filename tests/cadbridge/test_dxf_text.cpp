@@ -948,7 +948,7 @@ TEST(DxfDimension, DrawnFromItsBlockOrElseFromItsPoints) {
     load.text(kShapeStandard + kDimensionBlock + dxf_entities(dimension(groups)));
     auto c = load.counts();
     EXPECT_EQ(c[ID::ID_INSERT], 0);
-    EXPECT_EQ(c[ID::ID_LINE], 3);   // two extension lines and the dimension line
+    EXPECT_EQ(c[ID::ID_LINE], 4);   // two extension lines and the dimension line, broken by the text
     EXPECT_EQ(c[ID::ID_SOLID], 2);  // its arrow heads
     auto texts = texts_of(load);
     ASSERT_EQ(texts.size(), 1u);
@@ -1166,7 +1166,7 @@ TEST(DxfDimension, RadiusAndDiameterWithoutABlockPointAtTheCurve) {
       if (o->object_id() == ID::ID_SOLID) tips.push_back(static_cast<MB_Solid*>(o)->points()[0].x());
     ASSERT_EQ(tips.size(), c.tips_x.size());
     for (size_t i = 0; i < tips.size(); ++i) EXPECT_NEAR(tips[i], c.tips_x[i], 1e-12) << "arrow " << i;
-    EXPECT_EQ(load.counts()[ID::ID_LINE], 1);
+    EXPECT_EQ(load.counts()[ID::ID_LINE], 2);  // broken by the text in its middle
   }
 }
 
@@ -1289,11 +1289,13 @@ TEST(DxfDimension, WithoutABlockItDrawsInItsStylesColoursAndPlacesItsText) {
               dxf_entities("0\nDIMENSION\n8\n0\n62\n3\n3\nS\n70\n0\n10\n30\n20\n10\n13\n0\n23\n0\n14\n30\n24\n0\n"));
     ASSERT_TRUE(load.ok);
     int lines = 0, arrows = 0;
+    std::vector<std::pair<double, double>> pieces;  // of the dimension line
     for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next()) {
       const uint32_t colour = uint32_t(static_cast<MB_Drawable*>(o)->general().display_color());
       if (o->object_id() == ID::ID_LINE) {
         const MB_Line* l = static_cast<const MB_Line*>(o);
         const bool dimension_line = std::fabs(l->start().y() - 10.0) < 1e-9 && std::fabs(l->end().y() - 10.0) < 1e-9;
+        if (dimension_line) pieces.emplace_back(l->start().x(), l->end().x());
         EXPECT_EQ(colour, dimension_line ? c.line : c.extension) << "line " << lines;
         ++lines;
       } else if (o->object_id() == ID::ID_SOLID) {
@@ -1301,7 +1303,7 @@ TEST(DxfDimension, WithoutABlockItDrawsInItsStylesColoursAndPlacesItsText) {
         ++arrows;
       }
     }
-    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(lines, c.above ? 3 : 4);  // a text on the line breaks it
     EXPECT_EQ(arrows, 2);
     auto texts = texts_of(load);
     ASSERT_EQ(texts.size(), 1u);
@@ -1315,6 +1317,12 @@ TEST(DxfDimension, WithoutABlockItDrawsInItsStylesColoursAndPlacesItsText) {
     } else {
       EXPECT_LT(base.y(), 10.0);
       EXPECT_GT(base.y() + 2.0, 10.0);
+      // The line leaves the text's width and the gap (0.5) on either side.
+      ASSERT_EQ(pieces.size(), 2u);
+      EXPECT_NEAR(pieces[0].first, 0.0, 1e-9);
+      EXPECT_NEAR(pieces[0].second, base.x() - 0.5, 1e-9);
+      EXPECT_NEAR(pieces[1].first, 30.0 - base.x() + 0.5, 1e-9);
+      EXPECT_NEAR(pieces[1].second, 30.0, 1e-9);
     }
   }
   Dxf_Load angle;
