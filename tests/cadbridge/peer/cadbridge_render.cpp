@@ -9,6 +9,8 @@
 // background is black.
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,6 +27,9 @@ namespace {
 constexpr char kProgram[] = "cadbridge_render";
 constexpr long kMaxSide = 8192;
 constexpr long kBlack = 0;
+// Twice the narrowest area the renderer writes (a thousandth of a unit),
+// which the half pixel taken off each side can halve.
+constexpr double kMinArea = 0.002;
 
 LRESULT view_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcA(hwnd, msg, wparam, lparam);
@@ -82,6 +87,17 @@ int main(int argc, char** argv) {
   // to the outer edge of its last; ours spans an area from the middle of the
   // first pixel to the middle of the last: the same picture is the box less
   // half a pixel on every side.
+  // The renderer writes no area much narrower than kMinArea (a drawing of
+  // one point gives the peer an area of about a millionth of a unit): such
+  // an area is widened about its middle, in its proportions, to it.
+  double w = box[2] - box[0], h = box[3] - box[1];
+  const double grow = std::max({1.0, kMinArea / w, kMinArea / h});
+  if (grow > 1.0 && std::isfinite(grow)) {
+    const double cx = (box[0] + box[2]) / 2, cy = (box[1] + box[3]) / 2;
+    w *= grow;
+    h *= grow;
+    box[0] = cx - w / 2, box[2] = cx + w / 2, box[1] = cy - h / 2, box[3] = cy + h / 2;
+  }
   const double half_x = (box[2] - box[0]) / static_cast<double>(width) / 2.0;
   const double half_y = (box[3] - box[1]) / static_cast<double>(height) / 2.0;
   const As_Rect area(As_Pt(box[0] + half_x, box[3] - half_y, 0.0), As_Pt(box[2] - half_x, box[1] + half_y, 0.0));
