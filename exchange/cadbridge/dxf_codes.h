@@ -49,7 +49,9 @@ constexpr int kXdataInteger = 1070;
 // height (DIMTXT), the arrow size (DIMASZ), the scale of both (DIMSCALE), the
 // decimals of a measurement (DIMDEC) and the room about the text (DIMGAP);
 // the handles of the block records of the arrow
-// heads of dimension lines (DIMBLK) and of leaders (DIMLDRBLK).
+// heads of dimension lines (DIMBLK) and of leaders (DIMLDRBLK); whether the
+// first and second extension lines (DIMSE1, DIMSE2) and halves of the
+// dimension line with their arrows (DIMSD1, DIMSD2) are left out.
 constexpr int kDimLineColorCode = 176;
 constexpr int kDimExtensionColorCode = 177;
 constexpr int kDimTextColorCode = 178;
@@ -62,5 +64,9 @@ constexpr int kDimDecimalsCode = 271;
 constexpr int kDimGapCode = 147;
 constexpr int kDimArrowBlockCode = 342;
 constexpr int kDimLeaderArrowCode = 341;
+constexpr int kDimNoExtension1Code = 75;
+constexpr int kDimNoExtension2Code = 76;
+constexpr int kDimNoLine1Code = 281;
+constexpr int kDimNoLine2Code = 282;
 // $MEASUREMENT of a drawing in metric units (0 is imperial).
 constexpr int kDxfMetric = 1;

@@ -125,6 +125,7 @@ struct Text_Place {
   double sweep = 0.0, length = 0.0;
   bool straight = false;
   As_Pt from = As_Pt(), to = As_Pt();  // the straight dimension line
+  bool halves = false;  // of a line between extension lines, whose halves the style may leave out
 };
 
 void line(const As_Pt& a, const As_Pt& b, const Dxf_Record& r, Dxf_Target& target, int64_t color) {
@@ -141,12 +142,12 @@ Text_Place linear(const Dxf_Record& r, double angle, const Look& look, Dxf_Targe
     return plus(on_line, t * ux, t * uy);
   };
   const As_Pt fa = foot(a), fb = foot(b);
-  line(a, fa, r, target, look.extension);
-  line(b, fb, r, target, look.extension);
+  if (!look.style.no_extension[0]) line(a, fa, r, target, look.extension);
+  if (!look.style.no_extension[1]) line(b, fb, r, target, look.extension);
   const double size = look.style.arrow * look.style.scale;
   const std::string arrow = target.header().block_name(look.style.arrow_block);
-  dxf_add_arrow(fa, fb, size, r, target, look.line, arrow);
-  dxf_add_arrow(fb, fa, size, r, target, look.line, arrow);
+  if (!look.style.no_line[0]) dxf_add_arrow(fa, fb, size, r, target, look.line, arrow);
+  if (!look.style.no_line[1]) dxf_add_arrow(fb, fa, size, r, target, look.line, arrow);
   // Above the line as its text reads: up the page, or left where it stands.
   const double text_angle = std::remainder(angle, qm_pi);
   return Text_Place{plus(fa, (fb.x() - fa.x()) / 2, (fb.y() - fa.y()) / 2),
@@ -156,18 +157,21 @@ Text_Place linear(const Dxf_Record& r, double angle, const Look& look, Dxf_Targe
                     std::hypot(fb.x() - fa.x(), fb.y() - fa.y()),
                     true,
                     fa,
-                    fb};
+                    fb,
+                    true};
 }
 
 // The straight dimension line from `from` to `to`, broken where the text
 // stands on it (a text the style does not put above the line) by the text's
 // width and the style's gap on either side: what of the line lies within
-// the text's box, widened by the gap, is left out.
+// the text's box, widened by the gap, is left out. Between extension lines,
+// the style may leave out the half towards either (DIMSD1, DIMSD2), the
+// halves meeting where the text stands along the line.
 void dimension_line(const Text_Place& place, const Dxf_Mtext_Frame& text, double text_width, const Look& look,
                     const Dxf_Record& r, Dxf_Target& target) {
   const As_Pt a = place.from, b = place.to;
   const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
-  if (!(text_width > 0.0) || look.style.text_above || !(length > 0.0)) {
+  if (!(length > 0.0)) {
     line(a, b, r, target, look.line);
     return;
   }
@@ -175,23 +179,33 @@ void dimension_line(const Text_Place& place, const Dxf_Mtext_Frame& text, double
   const double along = (text.insert.x() - a.x()) * ux + (text.insert.y() - a.y()) * uy;
   const double off = (text.insert.x() - a.x()) * -uy + (text.insert.y() - a.y()) * ux;
   const double gap = std::fabs(look.style.gap * look.style.scale);
-  if (std::fabs(off) >= text.height / 2 + gap) {
-    line(a, b, r, target, look.line);
+  // The stretch [cut_from, cut_to] the text leaves out; none by default.
+  double cut_from = length, cut_to = length;
+  if (text_width > 0.0 && !look.style.text_above && std::fabs(off) < text.height / 2 + gap) {
+    // How far the line runs from the text's middle before it leaves the box.
+    const double turn = std::atan2(uy, ux) - text.angle;
+    const double c = std::fabs(std::cos(turn)), s = std::fabs(std::sin(turn));
+    double reach = 1e300;
+    if (c > 1e-12) reach = std::min(reach, (text_width / 2 + gap) / c);
+    if (s > 1e-12) reach = std::min(reach, (text.height / 2 + gap) / s);
+    if (along - reach < length && along + reach > 0.0) {
+      cut_from = std::max(0.0, along - reach);
+      cut_to = std::min(length, along + reach);
+    }
+  }
+  const double middle = text_width > 0.0 ? std::clamp(along, 0.0, length) : length / 2;
+  const double first_from = place.halves && look.style.no_line[0] ? middle : 0.0;
+  const double second_to = place.halves && look.style.no_line[1] ? middle : length;
+  auto piece = [&](double t0, double t1) {
+    if (t0 < t1) line(plus(a, t0 * ux, t0 * uy), plus(a, t1 * ux, t1 * uy), r, target, look.line);
+  };
+  if (first_from == 0.0 && second_to == length && cut_from >= length) {
+    line(a, b, r, target, look.line);  // whole
     return;
   }
-  // How far the line runs from the text's middle before it leaves the box.
-  const double turn = std::atan2(uy, ux) - text.angle;
-  const double c = std::fabs(std::cos(turn)), s = std::fabs(std::sin(turn));
-  double reach = 1e300;
-  if (c > 1e-12) reach = std::min(reach, (text_width / 2 + gap) / c);
-  if (s > 1e-12) reach = std::min(reach, (text.height / 2 + gap) / s);
-  const double cut_from = std::max(0.0, along - reach), cut_to = std::min(length, along + reach);
-  if (!(cut_from < cut_to)) {
-    line(a, b, r, target, look.line);
-    return;
-  }
-  if (cut_from > 0.0) line(a, plus(a, cut_from * ux, cut_from * uy), r, target, look.line);
-  if (cut_to < length) line(plus(a, cut_to * ux, cut_to * uy), b, r, target, look.line);
+  // Left of the text, then right of it, each within what the halves keep.
+  piece(std::max(0.0, first_from), std::min(cut_from, second_to));
+  piece(std::max(cut_to, first_from), second_to);
 }
 
 // Counter-clockwise, from the angle `from` to the angle `to`, in [0, 2 pi).

@@ -227,6 +227,12 @@ void Dxf_Header::read(const Dxf_Record& header) {
     if (name && *name == "$DIMCLRE" && g.code == 70) dim.extension_color = dxf_integer(g.value);
     if (name && *name == "$DIMCLRT" && g.code == 70) dim.text_color = dxf_integer(g.value);
     if (name && *name == "$DIMTAD" && g.code == 70) dim.text_above = dxf_integer(g.value) != 0;
+    if (name && g.code == 70) {
+      if (*name == "$DIMSE1") dim.no_extension[0] = dxf_integer(g.value) != 0;
+      if (*name == "$DIMSE2") dim.no_extension[1] = dxf_integer(g.value) != 0;
+      if (*name == "$DIMSD1") dim.no_line[0] = dxf_integer(g.value) != 0;
+      if (*name == "$DIMSD2") dim.no_line[1] = dxf_integer(g.value) != 0;
+    }
     if (name && *name == "$DIMTIH" && g.code == 70) {
       dim.text_level = dxf_integer(g.value) != 0;
       level_given = true;
@@ -269,6 +275,10 @@ void set_dim_variable(Dxf_Dim_Style& s, int code, std::string_view value) {
     case kDimTextInsideLevelCode: s.text_level = dxf_integer(value) != 0; return;
     case kDimArrowBlockCode: s.arrow_block = dxf_upper(std::string(value)); return;
     case kDimLeaderArrowCode: s.leader_arrow_block = dxf_upper(std::string(value)); return;
+    case kDimNoExtension1Code:
+    case kDimNoExtension2Code: s.no_extension[code == kDimNoExtension2Code] = dxf_integer(value) != 0; return;
+    case kDimNoLine1Code:
+    case kDimNoLine2Code: s.no_line[code == kDimNoLine2Code] = dxf_integer(value) != 0; return;
     default: return;
   }
 }

@@ -44,6 +44,11 @@ struct Dxf_Dim_Style {
   // filled one.
   std::string arrow_block;
   std::string leader_arrow_block;
+  // DIMSE1, DIMSE2: the first and second extension lines are left out;
+  // DIMSD1, DIMSD2: the halves of the dimension line towards the first and
+  // second, with their arrows.
+  bool no_extension[2] = {false, false};
+  bool no_line[2] = {false, false};
 };
 
 // Drawing-wide values of the header that texts and dimensions fall back on,

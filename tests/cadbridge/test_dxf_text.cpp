@@ -1269,6 +1269,55 @@ TEST(DxfDimension, WithoutABlockItTurnsItsTextAsItsStyleSays) {
   }
 }
 
+// Without a block, the style may leave out either extension line (DIMSE1,
+// DIMSE2) and either half of the dimension line with its arrow (DIMSD1,
+// DIMSD2); the halves meet where the text stands.
+TEST(DxfDimension, WithoutABlockItsStyleLeavesOutLinesAndHalves) {
+  const struct {
+    const char* style;
+    std::vector<double> extension_x;                  // where the extension lines stand
+    std::vector<std::pair<double, double>> pieces;    // of the dimension line, from x to x
+    std::vector<double> arrow_x;                      // where the arrows point
+  } cases[] = {
+      {"77\n1\n", {0, 30}, {{0, 30}}, {0, 30}},
+      {"77\n1\n75\n1\n", {30}, {{0, 30}}, {0, 30}},
+      {"77\n1\n76\n1\n", {0}, {{0, 30}}, {0, 30}},
+      {"77\n1\n282\n1\n", {0, 30}, {{0, 15}}, {0}},
+      {"77\n1\n281\n1\n", {0, 30}, {{15, 30}}, {30}},
+      {"77\n1\n281\n1\n282\n1\n", {0, 30}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    Dxf_Load load;
+    load.text("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n2\nS\n70\n0\n140\n2\n" +
+              std::string(c.style) + "0\nENDTAB\n0\nENDSEC\n" +
+              dxf_entities("0\nDIMENSION\n8\n0\n3\nS\n70\n0\n10\n30\n20\n10\n13\n0\n23\n0\n14\n30\n24\n0\n"));
+    ASSERT_TRUE(load.ok);
+    std::vector<double> extension_x, arrow_x;
+    std::vector<std::pair<double, double>> pieces;
+    for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next()) {
+      if (o->object_id() == ID::ID_LINE) {
+        const MB_Line* l = static_cast<const MB_Line*>(o);
+        if (std::fabs(l->start().x() - l->end().x()) < 1e-9) {
+          extension_x.push_back(l->start().x());
+        } else {
+          pieces.emplace_back(l->start().x(), l->end().x());
+        }
+      } else if (o->object_id() == ID::ID_SOLID) {
+        arrow_x.push_back(static_cast<MB_Solid*>(o)->points()[0].x());
+      }
+    }
+    EXPECT_EQ(extension_x, c.extension_x);
+    ASSERT_EQ(pieces.size(), c.pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      EXPECT_NEAR(pieces[i].first, c.pieces[i].first, 1e-9);
+      EXPECT_NEAR(pieces[i].second, c.pieces[i].second, 1e-9);
+    }
+    ASSERT_EQ(arrow_x.size(), c.arrow_x.size());
+    for (size_t i = 0; i < arrow_x.size(); ++i) EXPECT_NEAR(arrow_x[i], c.arrow_x[i], 1e-9);
+  }
+}
+
 TEST(DxfDimension, WithoutABlockItDrawsInItsStylesColoursAndPlacesItsText) {
   const uint32_t red = dxf_aci_color(1), yellow = dxf_aci_color(2), blue = dxf_aci_color(5);
   const uint32_t own = dxf_aci_color(3);
