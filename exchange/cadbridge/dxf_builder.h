@@ -120,6 +120,8 @@ class Dxf_Builder : public DL_CreationAdapter {
   // (the layout that was active) is drawn instead, as the program that wrote
   // the file opens it.
   bool leaves_out(bool in_paper, bool in_block) const { return in_paper && !in_block && !paper_drawn_; }
+  // Whether the file has defined the block (not only named it).
+  bool defined(MB_Block* block) const { return defined_.count(block) != 0; }
 
   // Appends an entity made outside dxflib's callbacks to `block` (the
   // drawing when null), with the layer and colour of `from`.

@@ -380,6 +380,12 @@ void plain(const Dxf_Record& r, Dxf_Target& target) {
 void dxf_add_dimension(const Dxf_Record& r, Dxf_Target& target) {
   const std::string name = r.text(2);
   MB_Block* block = name.empty() ? nullptr : target.drawing().find_block(name.c_str());
+  // A block the file defines empty is the whole picture (AutoCAD writes
+  // its dimensional constraints so): nothing is drawn.
+  if (block && block->object_list().is_empty() && target.builder().defined(block)) {
+    target.note("DIMENSION of an empty block: nothing to draw");
+    return;
+  }
   if (!block || block->object_list().is_empty()) {
     target.note(name.empty() ? "DIMENSION without a block, drawn from its points"
                              : "DIMENSION naming a missing or empty block, drawn from its points");

@@ -922,7 +922,8 @@ const char* const kDimensionBlock =
     "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\n*D1\n70\n1\n10\n0\n20\n0\n"
     "0\nLINE\n8\n0\n10\n0\n20\n10\n11\n30\n21\n10\n"
     "0\nMTEXT\n8\n0\n10\n15\n20\n11\n40\n2.5\n71\n8\n1\n30\n"
-    "0\nENDBLK\n8\n0\n0\nENDSEC\n";
+    "0\nENDBLK\n8\n0\n"
+    "0\nBLOCK\n8\n0\n2\n*D2\n70\n1\n10\n0\n20\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n";
 
 std::string dimension(const char* block_groups) {
   return std::string("0\nDIMENSION\n8\n0\n") + block_groups +
@@ -955,6 +956,12 @@ TEST(DxfDimension, DrawnFromItsBlockOrElseFromItsPoints) {
     EXPECT_EQ(texts[0]->bytes(), "30 mm");
     EXPECT_NEAR(texts[0]->base_pos().y(), 11 - 2.5 * kDxfXHeight / 2, 1e-9);
   }
+  // A block the file defines empty is all there is to draw (AutoCAD's
+  // dimensional constraints).
+  Dxf_Load empty;
+  empty.text(kShapeStandard + kDimensionBlock + dxf_entities(dimension("2\n*D2\n")));
+  ASSERT_TRUE(empty.ok);
+  EXPECT_TRUE(empty.drawing->object_list().is_empty());
 }
 
 // A table draws its anonymous block as a block reference does; one naming
