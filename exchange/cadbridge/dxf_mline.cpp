@@ -228,9 +228,11 @@ void dxf_add_mline(const Dxf_Record& record, Dxf_Target& target, const Dxf_Mline
   const Dxf_Mline_Style* style = styles.find(record);
   size_t elements = 0;
   for (const Vertex& v : vertices) elements = std::max(elements, v.along.size());
-  // An element or fill of BYLAYER or BYBLOCK colour takes the multiline's own.
+  // An element (or the fill) of BYBLOCK colour takes the multiline's own,
+  // one of BYLAYER the colour of the multiline's layer.
   const std::function<int64_t(size_t)> color_of = [&](size_t element) {
-    return dxf_part_color(style && element < style->colors.size() ? style->colors[element] : kDxfByLayer);
+    const int c = style && element < style->colors.size() ? style->colors[element] : kDxfByBlock;
+    return c >= kDxfByLayer ? Dxf_Target::kLayerColor : dxf_part_color(c);
   };
   const int flags = record.integer(71, 0);
   // Each element, cap and mitre is placed from the record: from the groups
@@ -245,7 +247,8 @@ void dxf_add_mline(const Dxf_Record& record, Dxf_Target& target, const Dxf_Mline
   // The fill lies beneath the elements.
   if ((f & kStyleFill) && elements >= 2) {
     fill(vertices, last, closed, start_caps && (f & kStyleStartRound) ? &back : nullptr,
-         end_caps && (f & kStyleEndRound) ? &ahead : nullptr, dxf_part_color(style->fill_color), r, target);
+         end_caps && (f & kStyleEndRound) ? &ahead : nullptr,
+         style->fill_color >= kDxfByLayer ? Dxf_Target::kLayerColor : dxf_part_color(style->fill_color), r, target);
   }
   for (size_t e = 0; e < elements; ++e) {
     const size_t n = vertices.size() + (closed ? 1 : 0);

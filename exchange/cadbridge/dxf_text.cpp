@@ -352,8 +352,9 @@ void Dxf_Target::place(MB_Drawable* entity, const Dxf_Record& from, int64_t colo
   const bool attribute = owner_ && !block_ && from.type == "ATTRIB";
   std::string layer = from.text(8, "0");
   if (attribute && layer == "0") layer = owner_layer_;
-  const DL_Attributes attributes(layer, from.integer(62, kDxfByLayer), from.integer(420, -1), from.integer(370, -1),
-                                 from.text(6, "BYLAYER"));
+  const bool by_layer = color == kLayerColor;
+  const DL_Attributes attributes(layer, by_layer ? kDxfByLayer : from.integer(62, kDxfByLayer),
+                                 by_layer ? -1 : from.integer(420, -1), from.integer(370, -1), from.text(6, "BYLAYER"));
   const auto put = [&](MB_Drawable* e) {
     builder_.place_in(e, attributes, block_);
     if (attribute) {

@@ -103,7 +103,9 @@ class Dxf_Target {
   MB_Block* block() const { return block_; }
   void block(MB_Block* b) { block_ = b; }
   // Appends the entity with the layer and colour of `from`; a colour of 0 or
-  // more (0x00BBGGRR) replaces the record's.
+  // more (0x00BBGGRR) replaces the record's, kLayerColor gives it its
+  // layer's (a part of BYLAYER colour of an entity of its own colour).
+  static constexpr int64_t kLayerColor = -2;
   void place(MB_Drawable* entity, const Dxf_Record& from, int64_t color = -1);
   // The groups of `from` that place reads, the first of each code. A record
   // that places many entities (a multiline's elements and joins, a

@@ -21,6 +21,7 @@
 #include "database/entities/mb_text.h"
 #include "database/entities/mb_text_style.h"
 #include "database/fonts/mb_font_library.h"
+#include "database/mb_layer.h"
 #include "database/nodes/mb_draw_node.h"
 #include "exchange/cadbridge/dxf_builder.h"
 #include "exchange/cadbridge/dxf_codes.h"
@@ -1586,7 +1587,7 @@ std::string mline(const char* style, int flags) {
 TEST(DxfMline, ElementsRunThroughTheirPointsInTheirStylesColours) {
   const std::string objects =
       "0\nSECTION\n2\nOBJECTS\n0\nMLINESTYLE\n5\n8C\n2\nWALL\n70\n274\n62\n256\n71\n3\n"
-      "49\n3\n62\n1\n6\nBYLAYER\n49\n0\n62\n2\n6\nBYLAYER\n49\n-3\n62\n256\n6\nBYLAYER\n0\nENDSEC\n";
+      "49\n3\n62\n1\n6\nBYLAYER\n49\n0\n62\n256\n6\nBYLAYER\n49\n-3\n62\n0\n6\nBYLAYER\n0\nENDSEC\n";
   const struct {
     const char* name;
     const char* style;
@@ -1604,7 +1605,10 @@ TEST(DxfMline, ElementsRunThroughTheirPointsInTheirStylesColours) {
     load.text("0\nSECTION\n2\nENTITIES\n" + mline(c.style, c.flags) + "0\nENDSEC\n" + objects + "0\nEOF\n");
     auto lines = all_of<MB_Polyline>(load, ID::ID_POLYLINE);
     ASSERT_EQ(lines.size(), 3u);
-    const uint32_t colours[] = {dxf_aci_color(1), dxf_aci_color(2), dxf_aci_color(3)};
+    // Its own, its layer's (BYLAYER), the multiline's (BYBLOCK).
+    MB_Layer* layer = load.drawing->find_layer("0");
+    ASSERT_NE(layer, nullptr);
+    const uint32_t colours[] = {dxf_aci_color(1), uint32_t(layer->color()), dxf_aci_color(3)};
     for (size_t e = 0; e < 3; ++e) {
       ASSERT_EQ(lines[e]->count(), c.points);
       EXPECT_EQ(uint32_t(lines[e]->general().color()), colours[e]) << e;
@@ -1631,7 +1635,7 @@ TEST(DxfMline, RoundCapsBulgeOutwardAndTheFillLiesBeneathTheElements) {
   // for too: of three elements the centre one has no partner.
   const std::string objects =
       "0\nSECTION\n2\nOBJECTS\n0\nMLINESTYLE\n5\n8C\n2\nROUND\n70\n1633\n62\n5\n71\n3\n"
-      "49\n3\n62\n1\n6\nBYLAYER\n49\n0\n62\n2\n6\nBYLAYER\n49\n-3\n62\n256\n6\nBYLAYER\n0\nENDSEC\n";
+      "49\n3\n62\n1\n6\nBYLAYER\n49\n0\n62\n2\n6\nBYLAYER\n49\n-3\n62\n0\n6\nBYLAYER\n0\nENDSEC\n";
   Dxf_Load load;
   load.text("0\nSECTION\n2\nENTITIES\n" + mline("ROUND", 1) + "0\nENDSEC\n" + objects + "0\nEOF\n");
   MB_Object* first = load.drawing->object_list().head();
