@@ -51,7 +51,9 @@ constexpr int kXdataInteger = 1070;
 // the handles of the block records of the arrow
 // heads of dimension lines (DIMBLK) and of leaders (DIMLDRBLK); whether the
 // first and second extension lines (DIMSE1, DIMSE2) and halves of the
-// dimension line with their arrows (DIMSD1, DIMSD2) are left out.
+// dimension line with their arrows (DIMSD1, DIMSD2) are left out; the
+// zeros a measurement leaves out (DIMZIN), its decimal separator (DIMDSEP)
+// and the prefix and suffix about it (DIMPOST).
 constexpr int kDimLineColorCode = 176;
 constexpr int kDimExtensionColorCode = 177;
 constexpr int kDimTextColorCode = 178;
@@ -68,5 +70,11 @@ constexpr int kDimNoExtension1Code = 75;
 constexpr int kDimNoExtension2Code = 76;
 constexpr int kDimNoLine1Code = 281;
 constexpr int kDimNoLine2Code = 282;
+constexpr int kDimZerosCode = 78;
+constexpr int kDimSeparatorCode = 278;
+constexpr int kDimPostCode = 3;
+// DIMZIN's bits: leading zeros of decimals left out, trailing zeros too.
+constexpr int kDimNoLeadingZero = 4;
+constexpr int kDimNoTrailingZeros = 8;
 // $MEASUREMENT of a drawing in metric units (0 is imperial).
 constexpr int kDxfMetric = 1;

@@ -72,27 +72,48 @@ double measured(const Dxf_Record& r, double drawn) {
   }
 }
 
-// The measurement with the style's decimals, trailing zeros left out; an
-// angle (measured in radians) in degrees.
-std::string measurement(const Dxf_Record& r, int decimals, double drawn) {
+// The measurement as the style writes it: its decimals and decimal
+// separator, its zeros left out as it says (trailing ones where it says
+// nothing); an angle (measured in radians) in degrees.
+std::string measurement(const Dxf_Record& r, const Dxf_Dim_Style& style, double drawn) {
   const int kind = kind_of(r);
   const bool angle = kind == kAngular || kind == kAngular3;
   const double value = measured(r, drawn) * (angle ? 1.0 / kDxfDegree : 1.0);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  std::snprintf(buf, sizeof buf, "%.*f", style.decimals, value);
   std::string s = buf;
-  if (s.find('.') != std::string::npos) {
+  const bool no_trailing = style.zeros < 0 || (style.zeros & kDimNoTrailingZeros) != 0;
+  if (no_trailing && s.find('.') != std::string::npos) {
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
   }
   if (s == "-0") s = "0";
+  if (style.zeros >= 0 && (style.zeros & kDimNoLeadingZero) != 0) {
+    const size_t zero = s[0] == '-' ? 1 : 0;
+    if (s.compare(zero, 2, "0.") == 0) s.erase(zero, 1);
+  }
+  if (!angle && style.separator != '.') {
+    const size_t point = s.find('.');
+    if (point != std::string::npos) s[point] = style.separator;
+  }
   return angle ? s + "%%d" : s;
 }
 
-// The text shown: the override with "<>" standing for the measurement; a
-// lone space hides the text.
-std::string dimension_text(const Dxf_Record& r, int decimals, double drawn) {
-  const std::string value = measurement(r, decimals, drawn);
+// The text shown: the measurement with its prefix and suffix (the style's,
+// else a radius's "R" and a diameter's sign); an override with "<>"
+// standing for that; a lone space hides the text.
+std::string dimension_text(const Dxf_Record& r, const Dxf_Dim_Style& style, double drawn) {
+  std::string value = measurement(r, style, drawn);
+  const int kind = kind_of(r);
+  std::string prefix = kind == kRadius ? "R" : kind == kDiameter ? "%%c" : "", suffix;
+  const size_t mark = style.post.find("<>");
+  if (mark != std::string::npos) {
+    if (mark > 0) prefix = style.post.substr(0, mark);
+    suffix = style.post.substr(mark + 2);
+  } else {
+    suffix = style.post;
+  }
+  value = prefix + value + suffix;
   std::string text = r.text(1);
   if (text.empty()) return value;
   if (text == " ") return std::string();
@@ -344,7 +365,7 @@ void plain(const Dxf_Record& r, Dxf_Target& target) {
     default:
       break;
   }
-  const std::string text = dimension_text(r, look.style.decimals, kind == kArcLength ? place.length : place.sweep);
+  const std::string text = dimension_text(r, look.style, kind == kArcLength ? place.length : place.sweep);
   Dxf_Mtext_Frame frame;
   frame.height = look.style.text * look.style.scale;
   // The text's default place: on the middle of the dimension line, or

@@ -227,7 +227,11 @@ void Dxf_Header::read(const Dxf_Record& header) {
     if (name && *name == "$DIMCLRE" && g.code == 70) dim.extension_color = dxf_integer(g.value);
     if (name && *name == "$DIMCLRT" && g.code == 70) dim.text_color = dxf_integer(g.value);
     if (name && *name == "$DIMTAD" && g.code == 70) dim.text_above = dxf_integer(g.value) != 0;
+    if (name && *name == "$DIMPOST" && g.code == 1) dim.post = std::string(g.value);
     if (name && g.code == 70) {
+      if (*name == "$DIMZIN") dim.zeros = dxf_integer(g.value);
+      if (*name == "$DIMDSEP" && dxf_integer(g.value) > ' ' && dxf_integer(g.value) < 127)
+        dim.separator = char(dxf_integer(g.value));
       if (*name == "$DIMSE1") dim.no_extension[0] = dxf_integer(g.value) != 0;
       if (*name == "$DIMSE2") dim.no_extension[1] = dxf_integer(g.value) != 0;
       if (*name == "$DIMSD1") dim.no_line[0] = dxf_integer(g.value) != 0;
@@ -279,6 +283,11 @@ void set_dim_variable(Dxf_Dim_Style& s, int code, std::string_view value) {
     case kDimNoExtension2Code: s.no_extension[code == kDimNoExtension2Code] = dxf_integer(value) != 0; return;
     case kDimNoLine1Code:
     case kDimNoLine2Code: s.no_line[code == kDimNoLine2Code] = dxf_integer(value) != 0; return;
+    case kDimZerosCode: s.zeros = dxf_integer(value); return;
+    case kDimSeparatorCode:
+      if (dxf_integer(value) > ' ' && dxf_integer(value) < 127) s.separator = char(dxf_integer(value));
+      return;
+    case kDimPostCode: s.post = std::string(value); return;
     default: return;
   }
 }

@@ -49,6 +49,12 @@ struct Dxf_Dim_Style {
   // second, with their arrows.
   bool no_extension[2] = {false, false};
   bool no_line[2] = {false, false};
+  // DIMZIN, -1 where neither the header nor the style gives it (trailing
+  // zeros are then left out); DIMDSEP; DIMPOST, "<>" standing for the
+  // measurement (a text without it is a suffix).
+  int zeros = -1;
+  char separator = '.';
+  std::string post;
 };
 
 // Drawing-wide values of the header that texts and dimensions fall back on,

@@ -1216,8 +1216,17 @@ TEST(DxfDimension, PlainTextShowsTheMeasurementAsTheStyleSays) {
       {"", 0, "30", "0", nullptr, "30"},
       {"", 0, "30", "-1", nullptr, "30"},
       {"", 1, "30", "12.5", nullptr, "30"},
-      {"", 4, "30", nullptr, "R<>", "R25.5"},
-      {"", 3, "30", "3", nullptr, "25.5"},
+      // A radius and a diameter show their sign before it.
+      {"", 4, "30", nullptr, "<> typ", "R25.5 typ"},
+      {"", 3, "30", "3", nullptr, "%%c25.5"},
+      // The style's prefix and suffix (DIMPOST), decimal separator
+      // (DIMDSEP) and zeros left out (DIMZIN): none but as it says.
+      {"9\n$DIMPOST\n1\n<> mm\n", 0, "12.5", nullptr, nullptr, "12.5 mm"},
+      {"9\n$DIMPOST\n1\nD=<>\n", 4, "30", nullptr, nullptr, "D=25.5"},
+      {"9\n$DIMDSEP\n70\n44\n", 0, "12.5", nullptr, nullptr, "12,5"},
+      {"9\n$DIMZIN\n70\n0\n", 0, "12.5", nullptr, nullptr, "12.50"},
+      {"9\n$DIMZIN\n70\n12\n", 0, "0.5", nullptr, nullptr, ".5"},
+      {"9\n$DIMZIN\n70\n4\n", 0, "0.5", nullptr, nullptr, ".50"},
       // An ordinate's is the file's.
       {"", 6, "30", "12.5", nullptr, "12.5"},
   };
