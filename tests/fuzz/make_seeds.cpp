@@ -380,6 +380,27 @@ void DxfSeeds() {
           "0\nMTEXT\n8\n0\n7\nAT\n10\n3\n20\n0\n40\n1\n41\n5\n71\n1\n11\n0\n21\n-1\n1\nA\xd6\xd0\\PB\n"
           "0\nMTEXT\n8\n0\n7\nV\n10\n3\n20\n0\n40\n1\n41\n2\n71\n9\n72\n5\n1\n\\S1/2;AB \\LCD\\PEF\n"
           "0\nMTEXT\n8\n0\n10\n3\n20\n0\n40\n1\n71\n5\n72\n3\n90\n1\n63\n2\n45\n1.5\n1\nGH\\PIJ\n"));
+  // Writers' omissions: a spline without counts, its weights before its
+  // points, and one counting knots it leaves out; dimensions without blocks
+  // whose style leaves out lines and halves and writes its measurement its
+  // own way, one of a block defined empty; a ray and a construction line
+  // dotted; a multiline of BYLAYER elements.
+  dxf("omissions",
+      Dxf("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n1\n0\nLTYPE\n2\nDOT\n70\n0\n72\n65\n73\n2\n"
+          "40\n1\n49\n0\n74\n0\n49\n-1\n74\n0\n0\nENDTAB\n0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n2\nS\n"
+          "70\n0\n3\nD=<> mm\n75\n1\n282\n1\n78\n4\n278\n44\n0\nENDTAB\n0\nENDSEC\n"
+          "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\n*D7\n70\n1\n10\n0\n20\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n",
+          "0\nSPLINE\n8\n0\n70\n4\n71\n3\n40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n40\n1\n"
+          "41\n1\n10\n0\n20\n0\n41\n2\n10\n1\n20\n2\n41\n1\n10\n3\n20\n2\n41\n1\n10\n4\n20\n0\n"
+          "0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n8\n73\n4\n" + control +
+          "0\nDIMENSION\n8\n0\n3\nS\n70\n0\n10\n30\n20\n10\n13\n0\n23\n0\n14\n30.5\n24\n0\n42\n-1\n"
+          "0\nDIMENSION\n8\n0\n3\nS\n70\n3\n10\n0\n20\n0\n15\n0.5\n25\n0\n"
+          "0\nDIMENSION\n8\n0\n2\n*D7\n70\n0\n10\n30\n20\n10\n13\n0\n23\n0\n14\n30\n24\n0\n"
+          "0\nRAY\n8\n0\n6\nDOT\n10\n0\n20\n0\n11\n1\n21\n0.5\n"
+          "0\nXLINE\n8\n0\n6\nDOT\n10\n0\n20\n1\n11\n0\n21\n1\n"
+          "0\nMLINE\n8\n0\n62\n3\n2\nGONE\n40\n1\n70\n0\n71\n1\n72\n2\n73\n1\n10\n0\n20\n0\n"
+          "11\n0\n21\n0\n12\n1\n22\n0\n13\n0\n23\n1\n74\n1\n41\n0\n75\n0\n"
+          "11\n5\n21\n0\n12\n1\n22\n0\n13\n0\n23\n1\n74\n1\n41\n0\n75\n0\n"));
   // Japanese text under no code page, read as Shift-JIS: kana, a half-width
   // kana and a trail byte that is a backslash.
   dxf("shift_jis", Dxf("", "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\n\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xCC\xDF\x95\\\n"
