@@ -199,6 +199,10 @@ class Guard {
     if (invisible_ > 0) {
       out_.notes.push_back("left out " + std::to_string(invisible_) + " entities marked invisible (group 60)");
     }
+    if (clips_ > 0) {
+      out_.notes.push_back(std::to_string(clips_) +
+                           " clip boundaries of inserts (SPATIAL_FILTER) not applied: their blocks are drawn whole");
+    }
     if (dropped_notes_ > 0) out_.notes.push_back("and " + std::to_string(dropped_notes_) + " more notes");
     if (dropped_problems_ > 0) {
       out_.problems.push_back("and " + std::to_string(dropped_problems_) + " more problems");
@@ -526,6 +530,8 @@ class Guard {
   }
 
   void write_record(const std::string& type) {
+    // An insert's clip boundary (XCLIP) that is on.
+    if (type == "SPATIAL_FILTER" && int_of(71, 0) == 1) ++clips_;
     // Nesting: a definition left open closes before the next one opens.
     if (type == "BLOCK") {
       if (in_block_) {
@@ -685,6 +691,7 @@ class Guard {
   bool in_model_or_paper_ = false;  // in the ENTITIES section
   bool hiding_parts_ = false;  // after an invisible entity with parts
   size_t invisible_ = 0;
+  size_t clips_ = 0;  // clip boundaries of inserts, not applied
   size_t ran_on_ = 0;  // the line of the last text that ran on over lines
   bool in_mesh_ = false;
   Dxf_Text_Codec codec_;

@@ -955,4 +955,18 @@ TEST(DxfHandles, InvisibleEntitiesAreLeftOut) {
   EXPECT_NE(log.find("left out 4 entities marked invisible"), std::string::npos) << log;
 }
 
+// An insert's clip boundary (XCLIP) is not applied: the block is drawn
+// whole, and the log says so for each boundary that is on.
+TEST(DxfHandles, InsertClipBoundariesAreNamedInTheLog) {
+  Dxf_Log_Folder folder;
+  Dxf_Load load;
+  const std::string filter = "0\nSPATIAL_FILTER\n5\nA7\n100\nAcDbFilter\n100\nAcDbSpatialFilter\n70\n2\n"
+                             "10\n0\n20\n0\n10\n1\n20\n1\n210\n0\n220\n0\n230\n1\n11\n0\n21\n0\n31\n0\n71\n";
+  load.text("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n2\n21\n2\n0\nENDSEC\n"
+            "0\nSECTION\n2\nOBJECTS\n" + filter + "1\n" + filter + "0\n0\nENDSEC\n0\nEOF\n");
+  ASSERT_TRUE(load.ok);
+  EXPECT_NE(folder.log().find("1 clip boundaries of inserts (SPATIAL_FILTER) not applied"), std::string::npos)
+      << folder.log();
+}
+
 }  // namespace
