@@ -32,6 +32,12 @@ MB_Polyline make(const std::vector<V>& vs, bool closed = false) {
   return p;
 }
 
+// The polyline built for drawing: its display node of outlines, or null.
+MB_Draw_Lines_Sets* outlines(MB_Polyline& p) {
+  p.build_draw();
+  return dynamic_cast<MB_Draw_Lines_Sets*>(p.draw_node());
+}
+
 TEST(Polyline, BulgeSignPicksTheSideAndPrecisionTheArcPoints) {
   const struct {
     double bulge;
@@ -85,8 +91,7 @@ TEST(Polyline, DegenerateVerticesExpandToFinitePointsOfTheRightCount) {
 TEST(Polyline, ArcWidthsStepAlongTheChords) {
   MB_Polyline p = make({{0, 0, 1, 1, 3}, {2, 0}});
   p.draw_precision(4);
-  p.build_draw();
-  auto* node = dynamic_cast<MB_Draw_Lines_Sets*>(p.draw_node());
+  auto* node = outlines(p);
   ASSERT_NE(node, nullptr);
   EXPECT_TRUE(node->is_filled());
   // Four arc records make three widened chords; the last record runs into
@@ -99,8 +104,7 @@ TEST(Polyline, ArcWidthsStepAlongTheChords) {
 
 TEST(Polyline, MitreJoinsWideSegments) {
   MB_Polyline p = make({{0, 0, 0, 2, 2}, {10, 0, 0, 2, 2}, {10, 10}});
-  p.build_draw();
-  auto* node = dynamic_cast<MB_Draw_Lines_Sets*>(p.draw_node());
+  auto* node = outlines(p);
   ASSERT_NE(node, nullptr);
   ASSERT_EQ(node->ptset_count(), 2u);
   expect_pt(node->get_point(0, 0), 0, -1);
@@ -113,8 +117,7 @@ TEST(Polyline, MitreJoinsWideSegments) {
 
   // Collinear wide segments abut unjoined.
   MB_Polyline straight = make({{0, 0, 0, 2, 2}, {10, 0, 0, 2, 2}, {20, 0}});
-  straight.build_draw();
-  auto* s = dynamic_cast<MB_Draw_Lines_Sets*>(straight.draw_node());
+  auto* s = outlines(straight);
   ASSERT_NE(s, nullptr);
   expect_pt(s->get_point(0, 1), 10, -1);
   expect_pt(s->get_point(1, 0), 10, -1);
@@ -122,8 +125,7 @@ TEST(Polyline, MitreJoinsWideSegments) {
   // A path that nearly doubles back keeps its corners: no spike runs off
   // along the almost parallel edges.
   MB_Polyline back = make({{0, 0, 0, 0.01, 0.01}, {-1, -1, 0, 0.01, 0.01}, {-0.6667, -0.6666}});
-  back.build_draw();
-  auto* b = dynamic_cast<MB_Draw_Lines_Sets*>(back.draw_node());
+  auto* b = outlines(back);
   ASSERT_NE(b, nullptr);
   for (int set = 0; set < static_cast<int>(b->ptset_count()); ++set) {
     for (int k = 0; k < 5; ++k) EXPECT_LT((b->get_point(set, k) - As_Pt(-1, -1, 0)).len(), 1.5);
@@ -134,8 +136,7 @@ TEST(Polyline, MitreJoinsWideSegments) {
   for (const double turn_y : {0.0, 4.0}) {
     SCOPED_TRACE(turn_y);
     MB_Polyline arrow = make({{0, 0, 0, 0.5, 0.5}, {15, 0, 0, 4, 0}, {23, turn_y}});
-    arrow.build_draw();
-    auto* a = dynamic_cast<MB_Draw_Lines_Sets*>(arrow.draw_node());
+    auto* a = outlines(arrow);
     ASSERT_NE(a, nullptr);
     ASSERT_EQ(a->ptset_count(), 2u);
     expect_pt(a->get_point(0, 1), 15, -0.25);
@@ -148,8 +149,7 @@ TEST(Polyline, MitreJoinsWideSegments) {
   // A width a writer rounded differently on either side of the vertex is
   // one width: the corner is joined where the edges meet.
   MB_Polyline rounded = make({{0, 0, 0, 2, 2}, {10, 0, 0, 1.96, 1.96}, {10, 10}});
-  rounded.build_draw();
-  auto* d = dynamic_cast<MB_Draw_Lines_Sets*>(rounded.draw_node());
+  auto* d = outlines(rounded);
   ASSERT_NE(d, nullptr);
   expect_pt(d->get_point(0, 1), 10.98, -1);
   expect_pt(d->get_point(1, 0), 10.98, -1);
@@ -158,8 +158,7 @@ TEST(Polyline, MitreJoinsWideSegments) {
   // A closed polyline mitres the corner where its last segment meets its
   // first, as every other corner.
   MB_Polyline ring = make({{0, 0, 0, 2, 2}, {10, 0, 0, 2, 2}, {10, 10, 0, 2, 2}, {0, 10, 0, 2, 2}}, true);
-  ring.build_draw();
-  auto* r = dynamic_cast<MB_Draw_Lines_Sets*>(ring.draw_node());
+  auto* r = outlines(ring);
   ASSERT_NE(r, nullptr);
   ASSERT_EQ(r->ptset_count(), 4u);
   expect_pt(r->get_point(0, 0), -1, -1);
