@@ -30,6 +30,7 @@
 #include "exchange/cadbridge/dxf_inherit.h"
 #include "exchange/cadbridge/dxf_ocs.h"
 #include "exchange/cadbridge/dxf_spline.h"
+#include "exchange/cadbridge/dxf_text.h"
 #include "geometry/as_pt.h"
 
 namespace {
@@ -82,7 +83,8 @@ uint64_t Dxf_Record_Counter::next(const std::string& type) {
 }
 
 int64_t dxf_part_color(int index) {
-  return index <= kDxfByBlock || index >= kDxfByLayer ? -1 : int64_t(dxf_aci_color(index));
+  if (index == kDxfByLayer) return Dxf_Target::kLayerColor;
+  return index <= kDxfByBlock || index > kDxfByLayer ? -1 : int64_t(dxf_aci_color(index));
 }
 
 uint32_t dxf_true_color(int rgb) { return colorref((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }

@@ -37,8 +37,9 @@ uint32_t dxf_aci_color(int index);
 // The GDI colour of a 24-bit colour of the file (0xRRGGBB).
 uint32_t dxf_true_color(int rgb);
 // The GDI colour a part takes from a colour index of its own (a leader's
-// dimension-line colour, a multiline element's, a fill's); -1, the
-// entity's own colour, for BYBLOCK, BYLAYER or an index out of range.
+// dimension-line colour, a multiline element's, a fill's); for BYLAYER,
+// Dxf_Target::kLayerColor, its layer's; -1, the entity's own colour, for
+// BYBLOCK or an index out of range.
 int64_t dxf_part_color(int index);
 
 // Names a record of the kinds dxflib makes entities of by its kind and how

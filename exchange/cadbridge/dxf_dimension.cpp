@@ -125,7 +125,7 @@ std::string dimension_text(const Dxf_Record& r, const Dxf_Dim_Style& style, doub
 // How a dimension drawn from its points draws: its style, and its pens, the
 // dimension line, arc and arrows in the colour of dimension lines (DIMCLRD),
 // extension lines in theirs (DIMCLRE), the text in its own (DIMCLRT); of
-// BYBLOCK or BYLAYER, the dimension's own colour.
+// BYBLOCK the dimension's own colour, of BYLAYER its layer's.
 struct Look {
   explicit Look(const Dxf_Dim_Style& s)
       : style(s),
@@ -153,6 +153,29 @@ void line(const As_Pt& a, const As_Pt& b, const Dxf_Record& r, Dxf_Target& targe
   target.place(new MB_Line(a, b), r, color);
 }
 
+// The extension line from the point `from` out to `to` on the dimension
+// line or arc: it starts the style's offset (DIMEXO) away from the point and
+// runs on past the dimension line by its extension (DIMEXE). One from a
+// point on the dimension line itself stands square to `along`.
+void extension_line(const As_Pt& from, const As_Pt& to, double along, const Look& look, const Dxf_Record& r,
+                    Dxf_Target& target) {
+  const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
+  const double ux = length > 0.0 ? (to.x() - from.x()) / length : -std::sin(along);
+  const double uy = length > 0.0 ? (to.y() - from.y()) / length : std::cos(along);
+  const double offset = look.style.extension_offset * look.style.scale;
+  const double beyond = look.style.extension_beyond * look.style.scale;
+  if (!(offset < length + beyond)) return;
+  line(plus(from, offset * ux, offset * uy), plus(to, beyond * ux, beyond * uy), r, target, look.extension);
+}
+
+// The arrow at the first (0) or second (1) end of a dimension line, at `tip`
+// pointing from `tail`, of the block the style gives that end.
+void end_arrow(int end, const As_Pt& tip, const As_Pt& tail, const Look& look, const Dxf_Record& r,
+               Dxf_Target& target) {
+  dxf_add_arrow(tip, tail, look.style.arrow * look.style.scale, r, target, look.line,
+                target.header().block_name(look.style.arrow_block_at(end)));
+}
+
 // Extension lines from the two origins to the dimension line through
 // `on_line` along `angle`, the dimension line between them, and its arrows.
 Text_Place linear(const Dxf_Record& r, double angle, const Look& look, Dxf_Target& target) {
@@ -163,12 +186,10 @@ Text_Place linear(const Dxf_Record& r, double angle, const Look& look, Dxf_Targe
     return plus(on_line, t * ux, t * uy);
   };
   const As_Pt fa = foot(a), fb = foot(b);
-  if (!look.style.no_extension[0]) line(a, fa, r, target, look.extension);
-  if (!look.style.no_extension[1]) line(b, fb, r, target, look.extension);
-  const double size = look.style.arrow * look.style.scale;
-  const std::string arrow = target.header().block_name(look.style.arrow_block);
-  if (!look.style.no_line[0]) dxf_add_arrow(fa, fb, size, r, target, look.line, arrow);
-  if (!look.style.no_line[1]) dxf_add_arrow(fb, fa, size, r, target, look.line, arrow);
+  if (!look.style.no_extension[0]) extension_line(a, fa, angle, look, r, target);
+  if (!look.style.no_extension[1]) extension_line(b, fb, angle, look, r, target);
+  if (!look.style.no_line[0]) end_arrow(0, fa, fb, look, r, target);
+  if (!look.style.no_line[1]) end_arrow(1, fb, fa, look, r, target);
   // Above the line as its text reads: up the page, or left where it stands.
   const double text_angle = std::remainder(angle, qm_pi);
   return Text_Place{plus(fa, (fb.x() - fa.x()) / 2, (fb.y() - fa.y()) / 2),
@@ -243,16 +264,15 @@ Text_Place dimension_arc(const Dxf_Record& r, const As_Pt& centre, double radius
   auto at = [&](double t) {
     return As_Pt(centre.x() + radius * std::cos(t), centre.y() + radius * std::sin(t), centre.z());
   };
-  if (from_start) line(*from_start, at(start), r, target, look.extension);
-  if (from_end) line(*from_end, at(end), r, target, look.extension);
+  if (from_start) extension_line(*from_start, at(start), start - qm_pi / 2, look, r, target);
+  if (from_end) extension_line(*from_end, at(end), end - qm_pi / 2, look, r, target);
   target.place(new MB_Arc(centre, radius, start, end), r, look.line);
   const double swept = sweep(start, end), middle = start + swept / 2;
   const Text_Place place{at(middle), std::cos(middle), std::sin(middle), swept, swept * radius};
   const double size = look.style.arrow * look.style.scale;
   if (!(size > 0.0) || size >= radius) return place;
-  const std::string arrow = target.header().block_name(look.style.arrow_block);
-  dxf_add_arrow(at(start), at(start + size / radius), size, r, target, look.line, arrow);
-  dxf_add_arrow(at(end), at(end - size / radius), size, r, target, look.line, arrow);
+  end_arrow(0, at(start), at(start + size / radius), look, r, target);
+  end_arrow(1, at(end), at(end - size / radius), look, r, target);
   return place;
 }
 
@@ -340,10 +360,8 @@ void plain(const Dxf_Record& r, Dxf_Target& target) {
       // spans the curve from 15 to the point across (10), an arrow at each
       // end.
       const As_Pt a = point_of(r, 10), b = point_of(r, 15);
-      const std::string arrow = target.header().block_name(look.style.arrow_block);
-      const double size = look.style.arrow * look.style.scale;
-      dxf_add_arrow(b, a, size, r, target, look.line, arrow);
-      if (kind == kDiameter) dxf_add_arrow(a, b, size, r, target, look.line, arrow);
+      end_arrow(0, b, a, look, r, target);
+      if (kind == kDiameter) end_arrow(1, a, b, look, r, target);
       text_angle = std::remainder(std::atan2(b.y() - a.y(), b.x() - a.x()), qm_pi);
       place = Text_Place{plus(a, (b.x() - a.x()) / 2, (b.y() - a.y()) / 2),
                          -std::sin(text_angle),

@@ -115,8 +115,8 @@ void dxf_add_leader(const Dxf_Record& r, Dxf_Target& target) {
     target.skip("LEADER with fewer than two vertices");
     return;
   }
-  // The line and arrow take the colour of dimension lines; of BYBLOCK (or
-  // BYLAYER) they take the leader's own, as the parts of a dimension do.
+  // The line and arrow take the colour of dimension lines; of BYBLOCK they
+  // take the leader's own, of BYLAYER its layer's, as a dimension's do.
   const Dxf_Dim_Style style = target.header().dim_style_of(r);
   const int64_t color = dxf_part_color(style.line_color);
   path(points, r.integer(72, 0) == kLeaderSpline, r, target, color);

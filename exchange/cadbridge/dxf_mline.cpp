@@ -192,10 +192,6 @@ void fill(const std::vector<Vertex>& vertices, size_t last, bool closed, const A
 
 As_Pt direction(const As_Pt& from, const As_Pt& to) { return As_Pt(to.x() - from.x(), to.y() - from.y(), 0.0); }
 
-// The colour an element or the fill of a style's colour number draws in:
-// of BYBLOCK the multiline's own, of BYLAYER its layer's.
-int64_t part_color(int number) { return number >= kDxfByLayer ? Dxf_Target::kLayerColor : dxf_part_color(number); }
-
 }  // namespace
 
 void Dxf_Mline_Styles::add(const Dxf_Record& style) {
@@ -233,7 +229,7 @@ void dxf_add_mline(const Dxf_Record& record, Dxf_Target& target, const Dxf_Mline
   size_t elements = 0;
   for (const Vertex& v : vertices) elements = std::max(elements, v.along.size());
   const std::function<int64_t(size_t)> color_of = [&](size_t element) {
-    return part_color(style && element < style->colors.size() ? style->colors[element] : kDxfByBlock);
+    return dxf_part_color(style && element < style->colors.size() ? style->colors[element] : kDxfByBlock);
   };
   const int flags = record.integer(71, 0);
   // Each element, cap and mitre is placed from the record: from the groups
@@ -249,7 +245,7 @@ void dxf_add_mline(const Dxf_Record& record, Dxf_Target& target, const Dxf_Mline
   if ((f & kStyleFill) && elements >= 2) {
     fill(vertices, last, closed, start_caps && (f & kStyleStartRound) ? &back : nullptr,
          end_caps && (f & kStyleEndRound) ? &ahead : nullptr,
-         part_color(style->fill_color), r, target);
+         dxf_part_color(style->fill_color), r, target);
   }
   for (size_t e = 0; e < elements; ++e) {
     const size_t n = vertices.size() + (closed ? 1 : 0);

@@ -27,7 +27,7 @@ void dxf_add_mpolygon(const Dxf_Record& r, Dxf_Target& target) {
     return;
   }
   const int64_t fill =
-      r.has(421) ? int64_t(dxf_true_color(r.integer(421, 0))) : dxf_part_color(r.integer(63, kDxfByLayer));
+      r.has(421) ? int64_t(dxf_true_color(r.integer(421, 0))) : r.has(63) ? dxf_part_color(r.integer(63, 0)) : -1;
   // Each ring is placed from the groups placing reads, not all its points.
   const Dxf_Record placed_from = Dxf_Target::placing(r);
   for (MB_Geom* entity : dxf_hatch_entities(hatch)) target.place(entity, placed_from, hatch.solid ? fill : -1);

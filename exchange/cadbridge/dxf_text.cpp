@@ -236,6 +236,7 @@ void Dxf_Header::read(const Dxf_Record& header) {
       if (*name == "$DIMSE2") dim.no_extension[1] = dxf_integer(g.value) != 0;
       if (*name == "$DIMSD1") dim.no_line[0] = dxf_integer(g.value) != 0;
       if (*name == "$DIMSD2") dim.no_line[1] = dxf_integer(g.value) != 0;
+      if (*name == "$DIMSAH") dim.separate_arrows = dxf_integer(g.value) != 0;
     }
     if (name && *name == "$DIMTIH" && g.code == 70) {
       dim.text_level = dxf_integer(g.value) != 0;
@@ -247,6 +248,8 @@ void Dxf_Header::read(const Dxf_Record& header) {
     if (!name || g.code != 40) continue;
     const double v = dxf_real(g.value);
     if (*name == "$DIMGAP") dim.gap = std::fabs(v);
+    if (*name == "$DIMEXO" && std::isfinite(v)) dim.extension_offset = v;
+    if (*name == "$DIMEXE" && std::isfinite(v)) dim.extension_beyond = v;
     if (v <= 0.0) continue;
     if (*name == "$TEXTSIZE") text_size = v;
     if (*name == "$DIMTXT") dim.text = v;
@@ -271,6 +274,17 @@ void set_dim_variable(Dxf_Dim_Style& s, int code, std::string_view value) {
       return;
     }
     case kDimGapCode: s.gap = std::fabs(dxf_real(value)); return;
+    case kDimExtensionOffsetCode:
+    case kDimExtensionBeyondCode: {
+      const double v = dxf_real(value);
+      if (std::isfinite(v)) (code == kDimExtensionOffsetCode ? s.extension_offset : s.extension_beyond) = v;
+      return;
+    }
+    case kDimSeparateArrowsCode: s.separate_arrows = dxf_integer(value) != 0; return;
+    case kDimArrow1BlockCode:
+    case kDimArrow2BlockCode:
+      s.end_arrow_blocks[code == kDimArrow2BlockCode] = dxf_upper(std::string(value));
+      return;
     case kDimDecimalsCode: s.decimals = std::clamp(dxf_integer(value), 0, kMaxDecimals); return;
     case kDimLineColorCode: s.line_color = dxf_integer(value); return;
     case kDimExtensionColorCode: s.extension_color = dxf_integer(value); return;

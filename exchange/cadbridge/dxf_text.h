@@ -44,6 +44,16 @@ struct Dxf_Dim_Style {
   // filled one.
   std::string arrow_block;
   std::string leader_arrow_block;
+  // DIMSAH: the ends take arrows of their own, DIMBLK1 and DIMBLK2 (the
+  // handles of their block records, as above) in place of DIMBLK.
+  bool separate_arrows = false;
+  std::string end_arrow_blocks[2];
+  // The handle of the arrow block of the first (0) or second (1) end.
+  const std::string& arrow_block_at(int end) const { return separate_arrows ? end_arrow_blocks[end] : arrow_block; }
+  // DIMEXO, DIMEXE: how far an extension line starts from the point it
+  // comes from, and how far it runs on past the dimension line.
+  double extension_offset = 0.625;
+  double extension_beyond = 1.25;
   // DIMSE1, DIMSE2: the first and second extension lines are left out;
   // DIMSD1, DIMSD2: the halves of the dimension line towards the first and
   // second, with their arrows.

@@ -8,7 +8,7 @@
 // drawing's standard style, centred in its row's height of twice that, with
 // the style's gap (DIMGAP) before and after what a box holds. The boxes take
 // the colour of dimension lines (DIMCLRD), texts and symbols that of
-// dimension texts (DIMCLRT); of BYBLOCK or BYLAYER, the record's own. Without the
+// dimension texts (DIMCLRT); of BYBLOCK the record's own, of BYLAYER its layer's. Without the
 // symbol font the symbols are drawn as line work of our own, a text height
 // tall; an empty box is left out.
 #include <algorithm>

@@ -7,9 +7,10 @@
 #include "tests/cadbridge/dxf_fixture.h"
 
 // A leader's line and arrow take the colour of dimension lines (DIMCLRD) of
-// its style or of its own override; of BYBLOCK or BYLAYER, the leader's.
+// its style or of its own override; of BYBLOCK the leader's, of BYLAYER its
+// layer's (layer 0, white).
 TEST(DxfAnnotationColours, LeaderTakesTheDimensionLineColour) {
-  const uint32_t red = dxf_aci_color(1), green = dxf_aci_color(3), blue = dxf_aci_color(5);
+  const uint32_t red = dxf_aci_color(1), green = dxf_aci_color(3), blue = dxf_aci_color(5), white = dxf_aci_color(7);
   struct Case {
     const char* what;
     const char* style_colour;  // DIMCLRD of the style "S"
@@ -21,7 +22,7 @@ TEST(DxfAnnotationColours, LeaderTakesTheDimensionLineColour) {
       {"of its override", "3", "1001\nACAD\n1000\nDSTYLE\n1002\n{\n1070\n41\n1040\n2\n1070\n176\n1070\n5\n1002\n}\n",
        blue},
       {"BYBLOCK: the leader's", "0", "", red},
-      {"BYLAYER: the leader's", "256", "", red},
+      {"BYLAYER: its layer's", "256", "", white},
       {"an override of BYBLOCK: the leader's", "3", "1001\nACAD\n1000\nDSTYLE\n1002\n{\n1070\n176\n1070\n0\n1002\n}\n",
        red},
   };

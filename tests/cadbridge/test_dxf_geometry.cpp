@@ -847,7 +847,9 @@ TEST(DxfHatch, MultiPolygonsFillAndDrawTheirBoundary) {
       {"solid in its fill colour", "2\nSOLID\n71\n1\n", "76\n1\n63\n5\n", 1, 0, int64_t(dxf_aci_color(5))},
       {"solid in a true colour", "2\nSOLID\n71\n1\n", "76\n1\n63\n5\n421\n16744448\n", 1, 0,
        int64_t(dxf_true_color(0xFF8000))},
-      {"solid by layer", "2\nSOLID\n71\n1\n", "76\n1\n63\n256\n", 1, 0, -1},
+      {"solid by layer: its layer's (0, white)", "2\nSOLID\n71\n1\n", "76\n1\n63\n256\n", 1, 0,
+       int64_t(dxf_aci_color(7))},
+      {"solid of no fill colour: its own", "2\nSOLID\n71\n1\n", "76\n1\n", 1, 0, -1},
       {"a pattern", "2\nANSI31\n71\n0\n", "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n53\n45\n43\n0\n44\n0\n45\n-1\n46\n1\n79\n0\n",
        0, 1, -1},
   };

@@ -1095,7 +1095,8 @@ TEST(DxfDimension, AnglesAndArcLengthsWithoutABlockDrawTheirArc) {
 // Without a block, the angle between two lines (13 to 14, 15 to 10) draws
 // its dimension arc about where the lines cross, through the point on it
 // (16), between the rays of the two lines that hold that point; an
-// extension line joins the arc where it misses a line's own stretch.
+// extension line joins the arc where it misses a line's own stretch (from
+// the style's offset, 0.625 by default, to 1.25 past the arc).
 TEST(DxfDimension, AnAngleOfTwoLinesWithoutABlockDrawsItsArc) {
   const struct {
     const char* what;
@@ -1113,12 +1114,12 @@ TEST(DxfDimension, AnAngleOfTwoLinesWithoutABlockDrawsItsArc) {
        "13\n60\n23\n0\n14\n0\n24\n0\n15\n0\n25\n0\n10\n0\n20\n30\n16\n-6\n26\n8\n",
        true,
        {0, 0, 10, 90, 180},
-       {{0, 0, -10, 0}}},
+       {{-0.625, 0, -11.25, 0}}},
       {"lines short of their crossing",
        "13\n20\n23\n10\n14\n30\n24\n10\n15\n10\n25\n20\n10\n10\n20\n40\n16\n40\n26\n50\n",
        true,
        {10, 10, 50, 0, 90},
-       {{30, 10, 60, 10}, {10, 40, 10, 60}}},
+       {{30.625, 10, 61.25, 10}, {10, 40.625, 10, 61.25}}},
       {"parallel lines", "13\n0\n23\n0\n14\n10\n24\n0\n15\n0\n25\n5\n10\n10\n20\n5\n16\n5\n26\n9\n", false, {}, {}},
   };
   for (const auto& c : cases) {
@@ -1337,7 +1338,7 @@ TEST(DxfDimension, WithoutABlockItsStyleLeavesOutLinesAndHalves) {
 
 TEST(DxfDimension, WithoutABlockItDrawsInItsStylesColoursAndPlacesItsText) {
   const uint32_t red = dxf_aci_color(1), yellow = dxf_aci_color(2), blue = dxf_aci_color(5);
-  const uint32_t own = dxf_aci_color(3);
+  const uint32_t own = dxf_aci_color(3), white = dxf_aci_color(7);
   const struct {
     const char* what;
     const char* style;
@@ -1346,6 +1347,7 @@ TEST(DxfDimension, WithoutABlockItDrawsInItsStylesColoursAndPlacesItsText) {
   } cases[] = {
       {"coloured, text above", "176\n1\n177\n5\n178\n2\n77\n1\n", red, blue, yellow, true},
       {"by block, text on the line", "176\n0\n177\n0\n178\n0\n77\n0\n", own, own, own, false},
+      {"by layer: its layer's (0, white)", "176\n256\n177\n256\n178\n256\n77\n1\n", white, white, white, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1518,6 +1520,60 @@ TEST(DxfLeader, ArrowHeadIsTheBlockItsStyleNames) {
     EXPECT_EQ(insert->point().y(), 5.0);
     EXPECT_NEAR(insert->angle(), -qm_pi / 2, 1e-12);
     EXPECT_EQ(insert->scale()[0], 2.0);
+  }
+}
+
+// Without a block, a dimension's extension lines start the style's offset
+// from their points (DIMEXO) and run on past the dimension line by its
+// extension (DIMEXE), both scaled by DIMSCALE; with separate arrows
+// (DIMSAH) each end takes its own block (DIMBLK1, DIMBLK2), the filled one
+// where it names none.
+TEST(DxfDimension, WithoutABlockItsStyleSetsExtensionLinesAndEachEndsArrow) {
+  const struct {
+    const char* what;
+    const char* overrides;
+    double from_y, to_y;  // of both extension lines
+    int block_end;        // the end whose arrow is the block, -1 for none
+  } cases[] = {
+      {"the defaults", "", 0.625, 11.25, -1},
+      {"its own offset and extension", "1070\n42\n1040\n2\n1070\n44\n1040\n3\n", 2, 13, -1},
+      {"scaled", "1070\n40\n1040\n2\n1070\n42\n1040\n1\n1070\n44\n1040\n0.5\n", 2, 11, -1},
+      {"the first end's block", "1070\n173\n1070\n1\n1070\n343\n1005\n7A\n", 0.625, 11.25, 0},
+      {"the second end's block", "1070\n173\n1070\n1\n1070\n344\n1005\n7A\n", 0.625, 11.25, 1},
+      {"an end's block without separate arrows", "1070\n343\n1005\n7A\n", 0.625, 11.25, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dxf_Load load;
+    load.text(kArrowBlockTables +
+              dxf_entities(std::string("0\nDIMENSION\n8\n0\n3\nS\n70\n0\n1\n \n10\n30\n20\n10\n13\n0\n23\n0\n"
+                                       "14\n30\n24\n0\n1001\nACAD\n1000\nDSTYLE\n1002\n{\n") +
+                           c.overrides + "1002\n}\n"));
+    ASSERT_TRUE(load.ok);
+    int extensions = 0;
+    std::vector<double> solid_x, insert_x;
+    for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next()) {
+      if (o->object_id() == ID::ID_LINE) {
+        const MB_Line* l = static_cast<const MB_Line*>(o);
+        if (std::fabs(l->start().x() - l->end().x()) > 1e-9) continue;  // the dimension line
+        ++extensions;
+        EXPECT_NEAR(l->start().y(), c.from_y, 1e-9);
+        EXPECT_NEAR(l->end().y(), c.to_y, 1e-9);
+      } else if (o->object_id() == ID::ID_SOLID) {
+        solid_x.push_back(static_cast<MB_Solid*>(o)->points()[0].x());
+      } else if (o->object_id() == ID::ID_INSERT) {
+        insert_x.push_back(static_cast<MB_Insert*>(o)->point().x());
+      }
+    }
+    EXPECT_EQ(extensions, 2);
+    const std::vector<double> ends = {0.0, 30.0};
+    if (c.block_end < 0) {
+      EXPECT_EQ(solid_x, ends);
+      EXPECT_TRUE(insert_x.empty());
+    } else {
+      EXPECT_EQ(insert_x, std::vector<double>{ends[size_t(c.block_end)]});
+      EXPECT_EQ(solid_x, std::vector<double>{ends[size_t(1 - c.block_end)]});
+    }
   }
 }
 

@@ -167,7 +167,7 @@ TEST(DxfTolerance, BoxesTakeTheDimensionLineColourAndTextsTheTextColour) {
   } cases[] = {
       {"the style's", "", "176\n1\n178\n5\n", red, blue},
       {"the header's", header, "", red, blue},
-      {"BYBLOCK and BYLAYER", "", "176\n0\n178\n256\n", green, green},
+      {"BYBLOCK: its own; BYLAYER: its layer's (0, white)", "", "176\n0\n178\n256\n", green, dxf_aci_color(7)},
       {"none", "", "", green, green},
   };
   for (const Case& c : cases) {
