@@ -2,7 +2,10 @@
 #include "exchange/cadbridge/dxf_mtext.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -438,6 +441,15 @@ constexpr uint16_t kClosing[] = {0xA3AC, 0xA1A3, 0xA1A2, 0xA3BB, 0xA3BA, 0xA3BF,
 // And that opens, which no line ends with: （《「『【〔〈“‘［｛
 constexpr uint16_t kOpening[] = {0xA3A8, 0xA1B6, 0xA1B8, 0xA1BA, 0xA1BE, 0xA1B2,
                                  0xA1B4, 0xA1B0, 0xA1AE, 0xA3DB, 0xA3FB};
+// The same marks as code points, as a "\U+" code writes them.
+constexpr uint16_t kClosingPoints[] = {0xFF0C, 0x3002, 0x3001, 0xFF1B, 0xFF1A, 0xFF1F, 0xFF01, 0xFF09,
+                                       0x300B, 0x300D, 0x300F, 0x3011, 0x3015, 0x3009, 0x201D, 0x2019,
+                                       0xFF0E, 0x2026, 0xFF5E, 0xFF05, 0xFF5D, 0xFF3D};
+constexpr uint16_t kOpeningPoints[] = {0xFF08, 0x300A, 0x300C, 0x300E, 0x3010, 0x3014,
+                                       0x3008, 0x201C, 0x2018, 0xFF3B, 0xFF5B};
+// Single-byte marks no line starts or ends with.
+constexpr char kClosingMarks[] = ",.;:!?)]}%";
+constexpr char kOpeningMarks[] = "([{";
 
 template <size_t N>
 bool one_of(const uint16_t (&set)[N], uint16_t code) {
@@ -451,23 +463,53 @@ bool alphabetic(uint16_t code) {
   return lead == 0xA6 || lead == 0xA7 || (lead == 0xA8 && trail >= 0xA1 && trail <= 0xC0);
 }
 
-// A run of text without spaces cut where a line may break: between two
-// double-byte (CJK) characters, unless the second closes or the first
-// opens, or either is a letter of an alphabet.
+// A character of a run as line breaking sees it: how many bytes it takes
+// (a "\U+XXXX" code is one character), whether it is CJK, which a line
+// may break before and after, and whether it closes (no line starts with
+// it) or opens (no line ends with it).
+struct Break_Class {
+  size_t bytes = 1;
+  bool cjk = false, closes = false, opens = false;
+};
+
+Break_Class break_class(const std::string& run, size_t i) {
+  Break_Class c;
+  const unsigned char lead = static_cast<unsigned char>(run[i]);
+  if (lead == '\\' && i + 6 < run.size() && (run[i + 1] == 'U' || run[i + 1] == 'u') && run[i + 2] == '+' &&
+      std::all_of(run.begin() + long(i) + 3, run.begin() + long(i) + 7, [](char h) { return std::isxdigit(static_cast<unsigned char>(h)) != 0; })) {
+    const unsigned point = unsigned(std::strtoul(run.substr(i + 3, 4).c_str(), nullptr, 16));
+    c.bytes = 7;
+    // CJK radicals, symbols and punctuation, kana, ideographs, Hangul,
+    // compatibility ideographs, full-width forms.
+    c.cjk = (point >= 0x2E80 && point <= 0x9FFF) || (point >= 0xAC00 && point <= 0xD7AF) ||
+            (point >= 0xF900 && point <= 0xFAFF) || (point >= 0xFF00 && point <= 0xFFEF);
+    c.closes = one_of(kClosingPoints, uint16_t(point));
+    c.opens = one_of(kOpeningPoints, uint16_t(point));
+  } else if (lead >= 0x80 && i + 1 < run.size()) {
+    const uint16_t code = uint16_t(lead << 8 | static_cast<unsigned char>(run[i + 1]));
+    c.bytes = 2;
+    c.cjk = !alphabetic(code);
+    c.closes = one_of(kClosing, code);
+    c.opens = one_of(kOpening, code);
+  } else {
+    c.closes = lead && std::strchr(kClosingMarks, lead);
+    c.opens = lead && std::strchr(kOpeningMarks, lead);
+  }
+  return c;
+}
+
+// A run of text without spaces cut where a line may break: before and
+// after a CJK character, unless what follows closes or what comes before
+// opens.
 std::vector<std::string> breakable_parts(const std::string& run) {
   std::vector<std::string> parts(1);
-  uint16_t previous = 0;  // the double-byte character before, or 0
+  Break_Class previous;
   for (size_t i = 0; i < run.size();) {
-    const unsigned char lead = static_cast<unsigned char>(run[i]);
-    const size_t n = lead >= 0x80 && i + 1 < run.size() ? 2 : 1;
-    const uint16_t code = n == 2 ? uint16_t(lead << 8 | static_cast<unsigned char>(run[i + 1])) : uint16_t(0);
-    if (code && previous && !parts.back().empty() && !one_of(kClosing, code) && !one_of(kOpening, previous) &&
-        !alphabetic(code) && !alphabetic(previous)) {
-      parts.emplace_back();
-    }
-    parts.back().append(run, i, n);
-    previous = code;
-    i += n;
+    const Break_Class c = break_class(run, i);
+    if ((c.cjk || previous.cjk) && !parts.back().empty() && !c.closes && !previous.opens) parts.emplace_back();
+    parts.back().append(run, i, c.bytes);
+    previous = c;
+    i += c.bytes;
   }
   return parts;
 }

@@ -633,9 +633,10 @@ TEST(DxfMtext, RunsByLayerOrBlockTakeTheLayersOrBlocksColour) {
   }
 }
 
-// Lines break between two CJK characters (GBK here), never before closing
-// punctuation nor after opening punctuation, nor within a Greek, Cyrillic
-// or pinyin word; at a width no part fits in, each line is one part.
+// Lines break before and after CJK characters (GBK here, or written as
+// "\\U+" codes), never before closing punctuation nor after opening
+// punctuation, nor within a Greek, Cyrillic or pinyin word; at a width no
+// part fits in, each line is one part.
 TEST(DxfMtext, CjkTextBreaksBetweenCharacters) {
   const std::string zhong = "\xD6\xD0", wen = "\xCE\xC4", zi = "\xD7\xD6", open = "\xA3\xA8", close = "\xA3\xA9",
                     comma = "\xA3\xAC";
@@ -646,7 +647,10 @@ TEST(DxfMtext, CjkTextBreaksBetweenCharacters) {
   } cases[] = {
       {zhong + wen + zi, {zhong, wen, zi}},
       {zhong + open + wen + close + comma + zi, {zhong, open + wen + close + comma, zi}},
-      {"ab" + zhong + wen + "cd", {"ab" + zhong, wen + "cd"}},
+      {"ab" + zhong + wen + "cd", {"ab", zhong, wen, "cd"}},
+      {"ab" + zhong + comma + "(cd)", {"ab", zhong + comma, "(cd)"}},
+      {"ab\\U+4E2D\\U+3002\\U+6587cd", {"ab", "\\U+4E2D\\U+3002", "\\U+6587", "cd"}},
+      {"\\U+300Ca\\U+300D", {"\\U+300Ca\\U+300D"}},
       {"ab cd", {"ab", "cd"}},
       {da + " " + da, {da, da}},
       {alpha_beta + " " + pinyin, {alpha_beta, pinyin}},
