@@ -1,6 +1,8 @@
 // Block contents resolved against their inserts, by copies of the blocks.
 #include "exchange/cadbridge/dxf_inherit.h"
 
+#include <algorithm>
+
 #include "database/entities/mb_block.h"
 #include "database/entities/mb_insert.h"
 #include "database/entities/mb_line.h"
@@ -51,6 +53,43 @@ void dxf_show_inserts_on_off_layers(MB_Drawing& drawing) {
     }
     o = next;
   }
+}
+
+std::vector<std::string> dxf_self_inserting_blocks(MB_Drawing& drawing) {
+  // Depth first over the inserts of each block, on a stack of its own (a
+  // file may nest blocks deeper than a thread's stack goes): a block met
+  // again while it is still open inserts itself.
+  enum State : uint8_t { kOpen = 1, kDone = 2 };
+  std::unordered_map<const MB_Block*, uint8_t> state;
+  std::vector<std::string> found;
+  std::vector<std::pair<const MB_Block*, const MB_Object*>> stack;
+  for (MB_Object* b = drawing.block_list().head(); b; b = b->next()) {
+    const MB_Block* root = static_cast<const MB_Block*>(b);
+    if (state[root]) continue;
+    state[root] = kOpen;
+    stack.emplace_back(root, root->object_list().head());
+    while (!stack.empty()) {
+      auto& [block, at] = stack.back();
+      if (!at) {
+        state[block] = kDone;
+        stack.pop_back();
+        continue;
+      }
+      const MB_Insert* insert = mb_to_insert(at);
+      at = at->next();
+      const MB_Block* inner = insert ? insert->block() : nullptr;
+      if (!inner) continue;
+      uint8_t& seen = state[inner];
+      if (seen == kOpen) {
+        const std::string name = inner->name().ascii() ? inner->name().ascii() : "";
+        if (std::find(found.begin(), found.end(), name) == found.end()) found.push_back(name);
+      } else if (!seen) {
+        seen = kOpen;
+        stack.emplace_back(inner, inner->object_list().head());
+      }
+    }
+  }
+  return found;
 }
 
 MB_Block* dxf_block_copy(MB_Drawing& drawing, const MB_Block& block, const std::string& suffix) {

@@ -52,6 +52,11 @@ bool dxf_layer_hides(const MB_Layer& layer, const MB_Object& object);
 // insert on no layer, in its place in the drawing order.
 void dxf_show_inserts_on_off_layers(MB_Drawing& drawing);
 
+// The names of the blocks that insert themselves, directly or through the
+// blocks they insert, each once. The kernel draws nothing for an insert of
+// a block met within that block's own drawing.
+std::vector<std::string> dxf_self_inserting_blocks(MB_Drawing& drawing);
+
 // A new empty block named after `block` with `suffix`, at its base point,
 // at the tail of the drawing's blocks: a copy of it to fill.
 MB_Block* dxf_block_copy(MB_Drawing& drawing, const MB_Block& block, const std::string& suffix);

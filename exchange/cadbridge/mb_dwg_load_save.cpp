@@ -24,6 +24,8 @@ namespace {
 constexpr const char* kLogTitle = "cadbridge: ";
 // Larger files are refused rather than read whole into memory.
 constexpr size_t kMaxFileBytes = size_t(1) << 30;
+// The blocks that insert themselves named in the log, at most.
+constexpr size_t kNamedLoops = 5;
 
 void log_line(const char* path, const std::string& text) { message_out(kLogTitle, path, (" " + text).c_str(), false); }
 
@@ -121,6 +123,16 @@ int MB_Dwg_Load_Save::open(MB_Drawing& drawing, const char* path) {
     dxf.in(stream, &builder);
     builder.finish();
     annotations.read(guarded.text);
+  }
+  const std::vector<std::string> looped = dxf_self_inserting_blocks(drawing);
+  if (!looped.empty()) {
+    std::string names;
+    for (size_t k = 0; k < looped.size() && k < kNamedLoops; ++k) names += (k ? ", \"" : "\"") + looped[k] + "\"";
+    if (looped.size() > kNamedLoops) names += " and " + std::to_string(looped.size() - kNamedLoops) + " more";
+    log_line(path, std::to_string(looped.size()) +
+                       (looped.size() == 1 ? " block inserts itself" : " blocks insert themselves") +
+                       ", directly or through other blocks (" + names +
+                       "): within itself such an insert draws nothing");
   }
   dxf_show_inserts_on_off_layers(drawing);
   Dxf_Inherit inherit(drawing, builder.inherited(), &builder.line_types());

@@ -959,6 +959,24 @@ TEST(DxfHandles, InvisibleEntitiesAreLeftOut) {
 
 // An insert's clip boundary (XCLIP) is not applied: the block is drawn
 // whole, and the log says so for each boundary that is on.
+// Blocks that insert themselves, directly or through others, are named in
+// the log once each; the rest of the drawing still draws.
+TEST(DxfHandles, BlocksInsertingThemselvesAreNamedInTheLog) {
+  Dxf_Log_Folder folder;
+  Dxf_Load load;
+  auto block = [](const std::string& name, const std::string& inserts) {
+    return "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n" +
+           "0\nINSERT\n8\n0\n2\n" + inserts + "\n10\n1\n20\n0\n0\nENDBLK\n8\n0\n";
+  };
+  load.text("0\nSECTION\n2\nBLOCKS\n" + block("A", "B") + block("B", "C") + block("C", "B") + block("D", "D") +
+            "0\nENDSEC\n" + dxf_entities("0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nD\n10\n5\n20\n0\n"));
+  ASSERT_TRUE(load.ok);
+  EXPECT_NE(folder.log().find("2 blocks insert themselves, directly or through other blocks (\"B\", \"D\")"),
+            std::string::npos)
+      << folder.log();
+  EXPECT_EQ(load.counts()[ID::ID_INSERT], 2);
+}
+
 TEST(DxfHandles, InsertClipBoundariesAreNamedInTheLog) {
   Dxf_Log_Folder folder;
   Dxf_Load load;
