@@ -30,6 +30,8 @@ enum Dimension_Kind {
   kArcLength = 8
 };
 constexpr int kKindMask = 7;
+// The bit of group 70 saying an ordinate measures along X, not Y.
+constexpr int kOrdinateAlongX = 64;
 // The bit of group 70 saying the text stands where the user put it, not at
 // its default place.
 constexpr int kUserTextPosition = 128;
@@ -49,11 +51,14 @@ As_Pt plus(const As_Pt& a, double x, double y) { return As_Pt(a.x() + x, a.y() +
 // What the dimension measures: what its definition points give (`drawn`,
 // the angle or length of the arc drawn for the kinds measured along one),
 // as a program drawing the dimension anew measures it. The file's own
-// measurement (42) is a copy kept for readers, which writers leave at 0 or
-// -1 or out of date: it is shown only for the kinds measured otherwise.
+// measurement (42) is a copy kept for readers, which writers leave out, at
+// 0 or -1 or out of date: it is shown only for a kind of no known measure.
+// An ordinate measures how far its feature (13) lies from the origin (10)
+// along X (flag 64) or else along Y.
 double measured(const Dxf_Record& r, double drawn) {
   const double given = r.real(42, 0.0);
   const As_Pt a = point_of(r, 13), b = point_of(r, 14);
+  const As_Pt origin = point_of(r, 10);
   switch (kind_of(r)) {
     case kRotated: {
       const double angle = r.real(50, 0.0) * kDxfDegree;
@@ -68,6 +73,7 @@ double measured(const Dxf_Record& r, double drawn) {
     case kAngular:
     case kAngular3:
     case kArcLength: return drawn;
+    case kOrdinate: return std::fabs((r.integer(70, 0) & kOrdinateAlongX) ? a.x() - origin.x() : a.y() - origin.y());
     default: return given;
   }
 }

@@ -582,6 +582,12 @@ class Guard {
       // what follows it for that variable's value: outside the header (the
       // text of a complex line type's element) it is left out.
       if (p.code == 9 && type != "SECTION") continue;
+      // The first versions' 3DLINE is a line of the same groups.
+      if (p.code == 0 && type == "3DLINE") {
+        out_.text += "0\nLINE\n";
+        ++groups_;
+        continue;
+      }
       if (p.code == 1 && version_next_) {
         // Text groups keep their blanks; the version is the word itself.
         const size_t start = std::min(p.value.find_first_not_of(" \t"), p.value.size());

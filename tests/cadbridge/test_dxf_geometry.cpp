@@ -560,6 +560,7 @@ TEST(DxfEdges, BulgesFacesMeshesAndXlines) {
       {"polygon mesh", grid, ID::ID_POLYGON_MESH, 1},
       {"mesh", mesh, ID::ID_FACE, 2},
       {"xline", "0\nXLINE\n8\n0\n10\n1\n20\n2\n30\n0\n11\n1\n21\n0\n31\n0\n", ID::ID_XLINE, 1},
+      {"the first versions' 3D line", "0\n3DLINE\n8\n0\n10\n0\n20\n2\n11\n10\n21\n2\n31\n1\n", ID::ID_LINE, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

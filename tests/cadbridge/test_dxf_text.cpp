@@ -1232,8 +1232,10 @@ TEST(DxfDimension, PlainTextShowsTheMeasurementAsTheStyleSays) {
       {"9\n$DIMZIN\n70\n0\n", 0, "12.5", nullptr, nullptr, "12.50"},
       {"9\n$DIMZIN\n70\n12\n", 0, "0.5", nullptr, nullptr, ".5"},
       {"9\n$DIMZIN\n70\n4\n", 0, "0.5", nullptr, nullptr, ".50"},
-      // An ordinate's is the file's.
-      {"", 6, "30", "12.5", nullptr, "12.5"},
+      // An ordinate's: how far its feature (13, at 0, 0) lies from the
+      // origin (10, at 30, 10) along Y, or along X (flag 64).
+      {"", 6, "30", "12.5", nullptr, "10"},
+      {"", 6 | 64, "30", nullptr, nullptr, "30"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown ? c.shown : "(none)");
