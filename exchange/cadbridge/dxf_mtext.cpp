@@ -229,6 +229,9 @@ class Decoder {
         ++k;
       } else if (kind == Dxf_Stack::kNone && !escaped && (c == '^' || c == '/' || c == '#')) {
         kind = c == '^' ? Dxf_Stack::kOver : c == '/' ? Dxf_Stack::kLine : Dxf_Stack::kSlanted;
+        // A tolerance is written "\S+0.1^ -0.2;": the space is the
+        // stack's, not the lower part's.
+        if (c == '^' && k + 1 < v.size() && v[k + 1] == ' ') ++k;
       } else {
         side += c;
       }
