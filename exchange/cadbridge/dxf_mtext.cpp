@@ -327,7 +327,7 @@ class Decoder {
 struct Word {
   std::string text;
   Dxf_Mtext_Format format;
-  bool space_before;  // or tabs, when `tabs`
+  int spaces_before;  // how many spaces; or tabs, when `tabs`
   double width;
   Dxf_Stack stack = Dxf_Stack::kNone;
   std::string lower;                // of a stack
@@ -521,22 +521,23 @@ std::vector<std::string> breakable_parts(const std::string& run) {
 constexpr char kBreaks[] = {' ', kDxfTab, '\0'};
 
 // The words of a paragraph, split at spaces and tabs (non-breaking spaces
-// excepted)
-// and where CJK text may break; a stack is one word.
+// excepted) and where CJK text may break, each knowing how many spaces
+// stand before it; a stack is one word.
 std::vector<Word> words_of(const Dxf_Mtext_Paragraph& p) {
   std::vector<Word> words;
-  bool space = false;
-  int tabs = 0;
+  int spaces = 0, tabs = 0;
   Dxf_Mtext_Format space_format;
+  // Spaces before a word all count; tabs stand for them where there are any.
+  auto before = [&] { return tabs ? 1 : spaces; };
   auto add = [&](Word w) {
     w.tabs = tabs;
     words.push_back(std::move(w));
-    space = false;
+    spaces = 0;
     tabs = 0;
   };
   for (const Dxf_Mtext_Piece& piece : p.pieces) {
     if (piece.stack != Dxf_Stack::kNone) {
-      add(Word{piece.text, piece.format, space || tabs, 0.0, piece.stack, piece.lower, space_format});
+      add(Word{piece.text, piece.format, before(), 0.0, piece.stack, piece.lower, space_format});
       continue;
     }
     size_t start = 0;
@@ -545,13 +546,13 @@ std::vector<Word> words_of(const Dxf_Mtext_Paragraph& p) {
       if (end == std::string::npos) end = piece.text.size();
       if (end > start) {
         for (std::string& part : breakable_parts(piece.text.substr(start, end - start))) {
-          add(Word{std::move(part), piece.format, space || tabs, 0.0, Dxf_Stack::kNone, {}, space_format});
+          add(Word{std::move(part), piece.format, before(), 0.0, Dxf_Stack::kNone, {}, space_format});
         }
       }
       if (end < piece.text.size() && piece.text[end] == kDxfTab) {
         ++tabs;
       } else if (end < piece.text.size()) {
-        space = true;
+        ++spaces;
         space_format = piece.format;
       }
       start = end + 1;
@@ -561,14 +562,15 @@ std::vector<Word> words_of(const Dxf_Mtext_Paragraph& p) {
 }
 
 // How far a word stands from where its line's ink ends at x: on to the tab
-// stops it follows, or a space's width after another word.
+// stops it follows, or the width of the spaces before it after another
+// word.
 double gap_before(const Word& w, const Line& line, double x, bool first, Measure& measure) {
   if (w.tabs > 0 && line.indents) {
     double at = line.indent + x;
     for (int t = 0; t < w.tabs; ++t) at = line.indents->next_tab(at);
     return at - line.indent - x;
   }
-  return w.space_before && !first ? measure.space(w.format) : 0.0;
+  return w.spaces_before > 0 && !first ? w.spaces_before * measure.space(w.format) : 0.0;
 }
 
 // A text, a line or a fill of a laid-out line, at x along it and y above
@@ -676,10 +678,10 @@ Laid lay_line(Line& line, Measure& measure, MB_Drawing& drawing, double base_hei
     std::string text;
     size_t j = k;
     for (; j < words.size() && words[j].format == f && words[j].stack == Dxf_Stack::kNone &&
-           (j == k || !words[j].space_before || words[j].space_format.strokes == f.strokes) &&
+           (j == k || !words[j].spaces_before || words[j].space_format.strokes == f.strokes) &&
            (j == k || words[j].tabs == 0);
          ++j) {
-      if (j > k && words[j].space_before) text += ' ';
+      if (j > k) text.append(size_t(words[j].spaces_before), ' ');
       text += words[j].text;
     }
     k = j;
@@ -774,7 +776,7 @@ double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, con
     for (Word& w : words) {
       w.width = measure.width(w);
       const std::vector<Word>& line = lines.back().words;
-      const bool joined = !line.empty() && !w.space_before && line.back().format == w.format &&
+      const bool joined = !line.empty() && !w.spaces_before && line.back().format == w.format &&
                           line.back().stack == Dxf_Stack::kNone && w.stack == Dxf_Stack::kNone;
       if (joined) glued += measure.advance(line.back());
       const double gap = gap_before(w, lines.back(), x, line.empty(), measure);
@@ -784,7 +786,7 @@ double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, con
         lines.back().align = p.align;
         lines.back().indents = &in;
         lines.back().indent = in.left;
-        w.space_before = false;
+        w.spaces_before = 0;
         w.tabs = 0;
         x = w.width;
         glued = 0.0;

@@ -634,6 +634,27 @@ TEST(DxfMtext, RunsByLayerOrBlockTakeTheLayersOrBlocksColour) {
   }
 }
 
+// Every space between two words counts (a title block lines up its
+// columns with them); a line that wraps starts at its word.
+TEST(DxfMtext, RunsOfSpacesAreKept) {
+  const struct {
+    const char* text;
+    const char* more;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"AB   CD  E", "", {"AB   CD  E"}},
+      {"AB   CD", "41\n0.01\n", {"AB", "CD"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Dxf_Load load;
+    load.text(dxf_entities(mtext(c.text, 1, c.more)));
+    std::vector<std::string> lines;
+    for (MB_Text* t : texts_of(load)) lines.push_back(t->bytes());
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
 // Lines break before and after CJK characters (GBK here, or written as
 // "\\U+" codes), never before closing punctuation nor after opening
 // punctuation, nor within a Greek, Cyrillic or pinyin word; at a width no
