@@ -170,6 +170,15 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
     return;
   }
   MB_Drawable* placed = record ? target_.builder().placed_for(record) : nullptr;
+  if (type == "IMAGE" && placed && placed->object_id() == MB_Object::ID_LINES) {
+    // A picture not found shows its frame, along its clip boundary where
+    // the clip is on, as the picture would show.
+    std::vector<As_Pt> frame = dxf_image_frame(r);
+    if (frame.size() >= 3) {
+      frame.push_back(frame.front());
+      static_cast<MB_Lines*>(placed)->init(int(frame.size()), frame.data());
+    }
+  }
   if (type == "IMAGE" && placed && placed->object_id() == MB_Object::ID_IMAGE) {
     target_.builder().turn_and_clip(*static_cast<MB_Image*>(placed), r);
     std::vector<As_Pt> frame = dxf_image_frame(r);

@@ -96,7 +96,8 @@ TEST(DxfImageClip, PicturesTurnAndClip) {
 }
 
 // An image shows its frame, along its clip boundary while clipping is on,
-// unless the drawing's raster settings turn frames off.
+// unless the drawing's raster settings turn frames off; so does one whose
+// picture is missing, in its place.
 TEST(DxfImageClip, FramesFollowTheClipAndTheRasterSettings) {
   const Picture_Folder folder("image_frame");
   ASSERT_TRUE(folder.ok());
@@ -112,21 +113,26 @@ TEST(DxfImageClip, FramesFollowTheClipAndTheRasterSettings) {
     const char* name;
     std::string more, objects;
     std::vector<As_Pt> frame;  // empty: none
+    bool missing = false;      // the picture
   } cases[] = {
       {"no raster settings", "", "", whole},
       {"frames on", "", settings(1), whole},
       {"frames off", "280\n1\n" + rect, settings(0), {}},
       {"clipped", "280\n1\n" + rect, settings(1), clipped},
       {"clipping off", "280\n0\n" + rect, settings(1), whole},
+      {"missing, clipped", "280\n1\n" + rect, settings(1), clipped, true},
+      {"missing, clipping off", "280\n0\n" + rect, settings(1), whole, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = folder.drawing();
-    dxf_write(path, image_dxf(u, v, c.more, c.objects));
+    std::string text = image_dxf(u, v, c.more, c.objects);
+    if (c.missing) text.replace(text.find("pic.png"), 7, "gone.png");
+    dxf_write(path, text);
     Dxf_Load load;
     load.file(path);
     ASSERT_TRUE(load.ok);
-    ASSERT_NE(load.first<MB_Image>(ID::ID_IMAGE), nullptr);
+    ASSERT_EQ(load.first<MB_Image>(ID::ID_IMAGE) == nullptr, c.missing);
     MB_Lines* frame = load.first<MB_Lines>(ID::ID_LINES);
     if (c.frame.empty()) {
       EXPECT_EQ(frame, nullptr);
