@@ -125,6 +125,14 @@ bool names_shape_font(const std::string& name) {
   return in_fonts_folder(name + ".shx");
 }
 
+// Whether a font file is a TrueType (or OpenType) font's.
+bool names_truetype(const std::string& file) {
+  const size_t dot = file.rfind('.');
+  if (dot == std::string::npos) return false;
+  const std::string ext = file.substr(dot + 1);
+  return mb_same_name(ext.c_str(), "ttf") || mb_same_name(ext.c_str(), "ttc") || mb_same_name(ext.c_str(), "otf");
+}
+
 std::string upper_case(std::string s) {
   for (char& c : s) c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
   return s;
@@ -726,7 +734,15 @@ void dxf_add_style(const Dxf_Record& r, Dxf_Target& target) {
                         r.real(40, 0.0), r.real(41, 1.0) > 0.0 ? r.real(41, 1.0) : 1.0,
                         normalised_radians(r.real(50, 0.0)), 0.0, 0, 0);
   style->drawing_code_page(mb_double_byte_code_page(target.header().code_page));
-  if (r.integer(70, 0) & kVerticalStyle) style->font_style(style->font_style() | MB_Text_Style::kVertical);
+  // A TrueType font has no vertical form: its style draws level whatever
+  // its flag says, as the program that wrote it shows it.
+  if (r.integer(70, 0) & kVerticalStyle) {
+    if (names_truetype(named)) {
+      target.note("vertical STYLE of a TrueType font drawn level");
+    } else {
+      style->font_style(style->font_style() | MB_Text_Style::kVertical);
+    }
+  }
   drawing.text_style_list().add_tail(style);
 }
 

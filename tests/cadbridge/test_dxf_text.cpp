@@ -2094,9 +2094,9 @@ TEST(DxfStyle, StylesOfTheFileMapTheirFontsToInstalledOnes) {
 }
 
 // A style of the file whose flags say vertical stands its characters in a
-// column hanging from the insertion point, for a shape font and a TrueType
-// face alike.
-TEST(DxfStyle, VerticalStylesStandTheirTextsInAColumn) {
+// column hanging from the insertion point; a TrueType face, which has no
+// vertical form, stays level.
+TEST(DxfStyle, VerticalStylesOfShapeFontsStandTheirTextsInAColumn) {
   Dxf_Load load;
   load.text(
       "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n3\n"
@@ -2107,17 +2107,17 @@ TEST(DxfStyle, VerticalStylesStandTheirTextsInAColumn) {
       dxf_entities("0\nTEXT\n8\n0\n10\n5\n20\n7\n40\n2\n7\nUP\n1\nABC\n"
                    "0\nTEXT\n8\n0\n10\n5\n20\n7\n40\n2\n7\nUPTT\n1\nABC\n"
                    "0\nTEXT\n8\n0\n10\n5\n20\n7\n40\n2\n7\nFLAT\n1\nABC\n"));
-  for (const char* name : {"UP", "UPTT"}) {
+  ASSERT_NE(load.drawing->find_text_style("UP"), nullptr);
+  EXPECT_TRUE(load.drawing->find_text_style("UP")->font_style() & MB_Text_Style::kVertical);
+  for (const char* name : {"UPTT", "FLAT"}) {
     ASSERT_NE(load.drawing->find_text_style(name), nullptr);
-    EXPECT_TRUE(load.drawing->find_text_style(name)->font_style() & MB_Text_Style::kVertical) << name;
+    EXPECT_FALSE(load.drawing->find_text_style(name)->font_style() & MB_Text_Style::kVertical) << name;
   }
-  EXPECT_FALSE(load.drawing->find_text_style("FLAT")->font_style() & MB_Text_Style::kVertical);
   auto texts = texts_of(load);
   ASSERT_EQ(texts.size(), 3u);
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(i);
-    texts[i]->build_draw();
-    const As_Rect r = texts[i]->rect();
+  {
+    texts[0]->build_draw();
+    const As_Rect r = texts[0]->rect();
     // Three characters of 2 down a column 1.2 heights per character: the
     // column from the base line of the last one to the top of the first.
     EXPECT_LE(r.rb().x() - r.lt().x(), 2.5);
@@ -2125,9 +2125,11 @@ TEST(DxfStyle, VerticalStylesStandTheirTextsInAColumn) {
     EXPECT_LE(r.lt().y(), 7 + 1e-9);
     EXPECT_GE(r.rb().y(), 7 - 2 - 2 * 2.4 - 0.8);  // the last baseline, and a descent
   }
-  texts[2]->build_draw();
-  const As_Rect flat = texts[2]->rect();
-  EXPECT_GT(flat.rb().x() - flat.lt().x(), flat.lt().y() - flat.rb().y()) << "a flat style stays flat";
+  for (int i = 1; i < 3; ++i) {
+    texts[i]->build_draw();
+    const As_Rect flat = texts[i]->rect();
+    EXPECT_GT(flat.rb().x() - flat.lt().x(), flat.lt().y() - flat.rb().y()) << "level, " << i;
+  }
 }
 
 // A Latin shape font the fonts folder lacks draws with the installed
