@@ -333,6 +333,10 @@ struct Word {
   std::string lower;                // of a stack
   Dxf_Mtext_Format space_format{};  // of the space before: its strokes run over it
   int tabs = 0;                     // before the word
+  // Whether a line may break before the word: after a space or a tab, or
+  // where CJK text may break. A word glued to the one before in another
+  // look ("mag{\C3;na}") moves to the next line with it.
+  bool break_before = true;
 };
 
 // A paragraph's indents and tab stops in drawing units.
@@ -527,17 +531,23 @@ std::vector<Word> words_of(const Dxf_Mtext_Paragraph& p) {
   std::vector<Word> words;
   int spaces = 0, tabs = 0;
   Dxf_Mtext_Format space_format;
+  // The last character of the word before, where no space parts them.
+  Break_Class last;
+  bool glued = false;
   // Spaces before a word all count; tabs stand for them where there are any.
   auto before = [&] { return tabs ? 1 : spaces; };
-  auto add = [&](Word w) {
+  auto add = [&](Word w, bool may_break) {
     w.tabs = tabs;
+    w.break_before = spaces > 0 || tabs > 0 || !glued || may_break;
     words.push_back(std::move(w));
     spaces = 0;
     tabs = 0;
+    glued = true;
   };
   for (const Dxf_Mtext_Piece& piece : p.pieces) {
     if (piece.stack != Dxf_Stack::kNone) {
-      add(Word{piece.text, piece.format, before(), 0.0, piece.stack, piece.lower, space_format});
+      add(Word{piece.text, piece.format, before(), 0.0, piece.stack, piece.lower, space_format}, false);
+      last = Break_Class();
       continue;
     }
     size_t start = 0;
@@ -545,8 +555,15 @@ std::vector<Word> words_of(const Dxf_Mtext_Paragraph& p) {
       size_t end = piece.text.find_first_of(kBreaks, start);
       if (end == std::string::npos) end = piece.text.size();
       if (end > start) {
+        bool first = true;
         for (std::string& part : breakable_parts(piece.text.substr(start, end - start))) {
-          add(Word{std::move(part), piece.format, before(), 0.0, Dxf_Stack::kNone, {}, space_format});
+          // Within a run the parts part where CJK text may break; the first
+          // meets the word before by the same rule.
+          const Break_Class opening = break_class(part, 0);
+          const bool may_break = !first || ((opening.cjk || last.cjk) && !opening.closes && !last.opens);
+          for (size_t i = 0; i < part.size(); i += last.bytes) last = break_class(part, i);
+          add(Word{std::move(part), piece.format, before(), 0.0, Dxf_Stack::kNone, {}, space_format}, may_break);
+          first = false;
         }
       }
       if (end < piece.text.size() && piece.text[end] == kDxfTab) {
@@ -555,6 +572,7 @@ std::vector<Word> words_of(const Dxf_Mtext_Paragraph& p) {
         ++spaces;
         space_format = piece.format;
       }
+      if (end < piece.text.size()) last = Break_Class();
       start = end + 1;
     }
   }
@@ -773,28 +791,50 @@ double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, con
     // run of them starts plus their advances, the last word's advance
     // measured only when a part is glued to it.
     double x = 0.0, glued = 0.0;
-    for (Word& w : words) {
-      w.width = measure.width(w);
-      const std::vector<Word>& line = lines.back().words;
+    // Where the line's ink ends with `w` put after its words.
+    auto end_with = [&measure](const Line& l, const Word& w, double at, double& glue) {
+      const std::vector<Word>& line = l.words;
       const bool joined = !line.empty() && !w.spaces_before && line.back().format == w.format &&
                           line.back().stack == Dxf_Stack::kNone && w.stack == Dxf_Stack::kNone;
-      if (joined) glued += measure.advance(line.back());
-      const double gap = gap_before(w, lines.back(), x, line.empty(), measure);
-      const double end = joined ? glued + w.width : x + gap + w.width;
-      if (!line.empty() && end > wrap - lines.back().indent - in.right) {
-        lines.emplace_back();
-        lines.back().align = p.align;
-        lines.back().indents = &in;
-        lines.back().indent = in.left;
-        w.spaces_before = 0;
-        w.tabs = 0;
-        x = w.width;
-        glued = 0.0;
-      } else {
-        if (!joined) glued = x + gap;
-        x = end;
+      if (joined) glue += measure.advance(line.back());
+      const double gap = gap_before(w, l, at, line.empty(), measure);
+      if (joined) return glue + w.width;
+      glue = at + gap;
+      return at + gap + w.width;
+    };
+    for (Word& w : words) {
+      w.width = measure.width(w);
+      double glue = glued;
+      const double end = end_with(lines.back(), w, x, glue);
+      std::vector<Word>& line = lines.back().words;
+      // The line breaks before the word, or before the words glued to it;
+      // one glued together from its start overflows.
+      size_t run = line.size();
+      if (!w.break_before) {
+        while (run > 0 && !line[run - 1].break_before) --run;
+        run = run > 0 ? run - 1 : 0;
       }
-      lines.back().words.push_back(std::move(w));
+      if (line.empty() || end <= wrap - lines.back().indent - in.right || run == 0) {
+        glued = glue;
+        x = end;
+        line.push_back(std::move(w));
+        continue;
+      }
+      std::vector<Word> moved(std::make_move_iterator(line.begin() + long(run)),
+                              std::make_move_iterator(line.end()));
+      line.erase(line.begin() + long(run), line.end());
+      moved.push_back(std::move(w));
+      moved.front().spaces_before = 0;
+      moved.front().tabs = 0;
+      lines.emplace_back();
+      lines.back().align = p.align;
+      lines.back().indents = &in;
+      lines.back().indent = in.left;
+      x = glued = 0.0;
+      for (Word& m : moved) {
+        x = end_with(lines.back(), m, x, glued);
+        lines.back().words.push_back(std::move(m));
+      }
     }
   }
   if (lines.size() > kDxfMaxMtextLines) {

@@ -655,6 +655,33 @@ TEST(DxfMtext, RunsOfSpacesAreKept) {
   }
 }
 
+// A word whose look changes within it ("cd{\\C1;ef}gh") wraps whole, at
+// the space before it; CJK text still breaks where its look changes.
+TEST(DxfMtext, WordsGluedAcrossLooksWrapWhole) {
+  const std::string zhong = "\xD6\xD0", wen = "\xCE\xC4";
+  const struct {
+    std::string text;
+    std::vector<std::vector<std::string>> lines;  // the runs of each line
+  } cases[] = {
+      {"ab cd{\\C1;ef}gh", {{"ab"}, {"cd", "ef", "gh"}}},
+      {"{\\C1;ab}cd", {{"ab", "cd"}}},
+      {zhong + "{\\C1;" + wen + "}", {{zhong}, {wen}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Dxf_Load load;
+    load.text(dxf_entities(mtext(c.text, 1, "41\n0.01\n")));
+    std::vector<std::vector<std::string>> lines;
+    double baseline = 0.0;
+    for (MB_Text* t : texts_of(load)) {
+      if (lines.empty() || std::fabs(t->base_pos().y() - baseline) > 1e-9) lines.emplace_back();
+      baseline = t->base_pos().y();
+      lines.back().push_back(t->bytes());
+    }
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
 // Lines break before and after CJK characters (GBK here, or written as
 // "\\U+" codes), never before closing punctuation nor after opening
 // punctuation, nor within a Greek, Cyrillic or pinyin word; at a width no
