@@ -287,8 +287,8 @@ class Decoder {
       case 'c': align_ = Dxf_Paragraph_Align::kCenter; break;
       case 'r': align_ = Dxf_Paragraph_Align::kRight; break;
       case 'l':
-      case 'j':
       case 'd': align_ = Dxf_Paragraph_Align::kLeft; break;
+      case 'j': align_ = Dxf_Paragraph_Align::kJustified; break;
       case '*': align_ = Dxf_Paragraph_Align::kAttachment; break;
       default: break;
     }
@@ -369,7 +369,8 @@ struct Line {
   Dxf_Paragraph_Align align = Dxf_Paragraph_Align::kAttachment;
   bool column_break = false;
   const Indents* indents = nullptr;
-  double indent = 0.0;  // of this line from the column's left edge
+  double indent = 0.0;   // of this line from the column's left edge
+  double stretch = 0.0;  // added to each space between its words (a justified line)
 };
 
 std::string shown(std::string text) {
@@ -658,7 +659,8 @@ Laid lay_line(Line& line, Measure& measure, MB_Drawing& drawing, double base_hei
   };
   for (size_t k = 0; k < words.size();) {
     const Dxf_Mtext_Format& f = words[k].format;
-    const double gap = gap_before(words[k], line, x, k == 0, measure);
+    double gap = gap_before(words[k], line, x, k == 0, measure);
+    if (k > 0 && words[k].tabs == 0 && words[k].spaces_before > 0) gap += line.stretch;
     // The space between two words has the strokes it was written with:
     // "\Lone two\l" is underlined throughout, "\Oone\o \Otwo" not over
     // its space.
@@ -697,6 +699,7 @@ Laid lay_line(Line& line, Measure& measure, MB_Drawing& drawing, double base_hei
     size_t j = k;
     for (; j < words.size() && words[j].format == f && words[j].stack == Dxf_Stack::kNone &&
            (j == k || !words[j].spaces_before || words[j].space_format.strokes == f.strokes) &&
+           (j == k || !words[j].spaces_before || line.stretch == 0.0) &&
            (j == k || words[j].tabs == 0);
          ++j) {
       if (j > k) text.append(size_t(words[j].spaces_before), ' ');
@@ -782,6 +785,7 @@ double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, con
     lines.back().column_break = p.column_break && in_columns;
     lines.back().indents = &in;
     lines.back().indent = in.first;
+    const size_t first_line = lines.size() - 1;
     if (wrap <= 0.0) {
       lines.back().words = std::move(words);
       continue;
@@ -791,13 +795,13 @@ double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, con
     // run of them starts plus their advances, the last word's advance
     // measured only when a part is glued to it.
     double x = 0.0, glued = 0.0;
-    // Where the line's ink ends with `w` put after its words.
-    auto end_with = [&measure](const Line& l, const Word& w, double at, double& glue) {
-      const std::vector<Word>& line = l.words;
-      const bool joined = !line.empty() && !w.spaces_before && line.back().format == w.format &&
-                          line.back().stack == Dxf_Stack::kNone && w.stack == Dxf_Stack::kNone;
-      if (joined) glue += measure.advance(line.back());
-      const double gap = gap_before(w, l, at, line.empty(), measure);
+    // Where the line's ink ends with `w` put after the word `before` (null
+    // for none) that ends it at `at`.
+    auto end_with = [&measure](const Line& l, const Word* before, const Word& w, double at, double& glue) {
+      const bool joined = before && !w.spaces_before && before->format == w.format &&
+                          before->stack == Dxf_Stack::kNone && w.stack == Dxf_Stack::kNone;
+      if (joined) glue += measure.advance(*before);
+      const double gap = gap_before(w, l, at, !before, measure);
       if (joined) return glue + w.width;
       glue = at + gap;
       return at + gap + w.width;
@@ -805,8 +809,8 @@ double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, con
     for (Word& w : words) {
       w.width = measure.width(w);
       double glue = glued;
-      const double end = end_with(lines.back(), w, x, glue);
       std::vector<Word>& line = lines.back().words;
+      const double end = end_with(lines.back(), line.empty() ? nullptr : &line.back(), w, x, glue);
       // The line breaks before the word, or before the words glued to it;
       // one glued together from its start overflows.
       size_t run = line.size();
@@ -832,9 +836,27 @@ double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, con
       lines.back().indent = in.left;
       x = glued = 0.0;
       for (Word& m : moved) {
-        x = end_with(lines.back(), m, x, glued);
-        lines.back().words.push_back(std::move(m));
+        std::vector<Word>& now = lines.back().words;
+        x = end_with(lines.back(), now.empty() ? nullptr : &now.back(), m, x, glued);
+        now.push_back(std::move(m));
       }
+    }
+    if (p.align != Dxf_Paragraph_Align::kJustified) continue;
+    // Each line of a justified paragraph but its last (and one with tabs)
+    // spreads what room it leaves over the spaces between its words.
+    for (size_t i = first_line; i + 1 < lines.size(); ++i) {
+      Line& l = lines[i];
+      double ink = 0.0, glue = 0.0;
+      int gaps = 0;
+      bool tabbed = false;
+      for (size_t k = 0; k < l.words.size(); ++k) {
+        const Word& w = l.words[k];
+        ink = end_with(l, k ? &l.words[k - 1] : nullptr, w, ink, glue);
+        tabbed = tabbed || w.tabs > 0;
+        if (k > 0 && w.spaces_before > 0) ++gaps;
+      }
+      const double room = wrap - l.indent - in.right;
+      if (!tabbed && gaps > 0 && room > ink) l.stretch = (room - ink) / gaps;
     }
   }
   if (lines.size() > kDxfMaxMtextLines) {
@@ -943,7 +965,8 @@ double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, con
 
   for (size_t i = 0; i < laid.size(); ++i) {
     Dxf_Halign line_h = h;
-    if (laid[i].align == Dxf_Paragraph_Align::kLeft) line_h = Dxf_Halign::kLeft;
+    if (laid[i].align == Dxf_Paragraph_Align::kLeft || laid[i].align == Dxf_Paragraph_Align::kJustified)
+      line_h = Dxf_Halign::kLeft;
     if (laid[i].align == Dxf_Paragraph_Align::kCenter) line_h = Dxf_Halign::kCenter;
     if (laid[i].align == Dxf_Paragraph_Align::kRight) line_h = Dxf_Halign::kRight;
     // The line's own end against the same point of its room in the column.

@@ -57,7 +57,10 @@ struct Dxf_Mtext_Piece {
 
 // How a paragraph's lines stand in the text's column: as the attachment
 // point says, or as the paragraph's own code ("\pqc;") says.
-enum class Dxf_Paragraph_Align { kAttachment, kLeft, kCenter, kRight };
+// A paragraph's alignment ("\pq"): by the attachment point, or its own;
+// justified lines (all but the paragraph's last) stretch their spaces to
+// fill their room and start at its left.
+enum class Dxf_Paragraph_Align { kAttachment, kLeft, kCenter, kRight, kJustified };
 
 // A paragraph's indents and tab stops, in text heights (of the text's own
 // height): its first line stands `left + first` from the column's left

@@ -682,6 +682,25 @@ TEST(DxfMtext, WordsGluedAcrossLooksWrapWhole) {
   }
 }
 
+// A justified paragraph ("\\pqj") stretches the spaces of each line but
+// its last to fill the reference width; its last line stays as set.
+TEST(DxfMtext, JustifiedLinesFillTheirWidth) {
+  MB_Drawing measure;
+  const double w_aa = width_of("aa", 10, measure), w_bb = width_of("bb", 10, measure);
+  const double room = (width_of("aa bb", 10, measure) + width_of("aa bb cc", 10, measure)) / 2;  // "cc" does not fit
+  Dxf_Load load;
+  load.text(dxf_entities(mtext("\\pxqj;aa bb cc dd", 1, "41\n" + std::to_string(room) + "\n")));
+  const auto texts = texts_of(load);
+  ASSERT_EQ(texts.size(), 3u);  // "aa", "bb" apart; "cc dd" as set
+  EXPECT_EQ(texts[0]->bytes(), "aa");
+  EXPECT_EQ(texts[1]->bytes(), "bb");
+  EXPECT_EQ(texts[2]->bytes(), "cc dd");
+  EXPECT_NEAR(texts[0]->base_pos().x(), 100.0, 1e-9);
+  EXPECT_NEAR(texts[1]->base_pos().x() + w_bb, 100.0 + room, 1e-6);
+  EXPECT_NEAR(texts[2]->base_pos().x(), 100.0, 1e-9);
+  EXPECT_GT(texts[1]->base_pos().x(), 100.0 + w_aa);
+}
+
 // Lines break before and after CJK characters (GBK here, or written as
 // "\\U+" codes), never before closing punctuation nor after opening
 // punctuation, nor within a Greek, Cyrillic or pinyin word; at a width no
