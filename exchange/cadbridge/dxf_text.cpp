@@ -85,6 +85,22 @@ bool in_fonts_folder(const std::string& file) {
   return qm_is_regular_file(qm_map_path(g_system_resource.font_path(file.c_str()).c_str()).c_str());
 }
 
+// Whether a font file is a TrueType (or OpenType) font's.
+bool names_truetype(const std::string& file) {
+  const size_t dot = file.rfind('.');
+  if (dot == std::string::npos) return false;
+  const std::string ext = file.substr(dot + 1);
+  return mb_same_name(ext.c_str(), "ttf") || mb_same_name(ext.c_str(), "ttc") || mb_same_name(ext.c_str(), "otf");
+}
+
+// Whether a TrueType font the file names is neither installed nor in the
+// fonts folder: the kernel's own fallback face draws it.
+bool missing_truetype(const std::string& file) {
+  char installed[MAX_PATH];
+  return names_truetype(file) && QmGdiFindFontFile(file.c_str(), installed, sizeof installed) == 0 &&
+         !in_fonts_folder(file);
+}
+
 // The main font of a style of the file (a font file name): the shape font it
 // names when the fonts folder has it, or when the folder has the big font it
 // names (a big font draws only beside a shape font); else the installed
@@ -123,14 +139,6 @@ bool names_shape_font(const std::string& name) {
     if (mb_same_name(name.c_str(), s)) return true;
   }
   return in_fonts_folder(name + ".shx");
-}
-
-// Whether a font file is a TrueType (or OpenType) font's.
-bool names_truetype(const std::string& file) {
-  const size_t dot = file.rfind('.');
-  if (dot == std::string::npos) return false;
-  const std::string ext = file.substr(dot + 1);
-  return mb_same_name(ext.c_str(), "ttf") || mb_same_name(ext.c_str(), "ttc") || mb_same_name(ext.c_str(), "otf");
 }
 
 std::string upper_case(std::string s) {
@@ -695,6 +703,7 @@ std::string Dxf_Target::font_style(const std::string& style, const std::string& 
   const std::string name = (base ? std::string(base->name().ascii()) : style) + "|" + named;
   if (!drawing_.find_text_style(name.c_str())) {
     if (file != named) note("MTEXT font " + named + ", not installed, drawn with " + file);
+    if (missing_truetype(file)) note("MTEXT font " + file + ", not installed, drawn with the fallback face");
     drawing_.text_style_list().add_tail(new MB_Text_Style(
         name.c_str(), file.c_str(), big_file.empty() ? nullptr : big_file.c_str(), base ? base->height() : 0.0,
         base ? base->width_scale() : 1.0, base ? base->oblique_angle() : 0.0, 0.0, 0, 0));
@@ -729,6 +738,7 @@ void dxf_add_style(const Dxf_Record& r, Dxf_Target& target) {
   const std::string big = font_file(r.text(4));
   const std::string font = style_font(named, big);
   if (font != named) target.note("STYLE of " + named + ", not installed, drawn with " + font);
+  if (missing_truetype(font)) target.note("STYLE of " + font + ", not installed, drawn with the fallback face");
   MB_Text_Style* style =
       new MB_Text_Style(name.c_str(), font.c_str(), big.empty() ? nullptr : big.c_str(),
                         r.real(40, 0.0), r.real(41, 1.0) > 0.0 ? r.real(41, 1.0) : 1.0,

@@ -2199,6 +2199,7 @@ TEST(DxfStyle, MissingLatinShapeFontsDrawWithTheInstalledFace) {
       {"kst32b.shx", "", "kst32b.shx"},
       {"gbenor.shx", "kst32b.shx", "txt.shx"},  // the kernel's fallback, beside the big font
       {"arial.ttf", "", "arial.ttf"},
+      {"NoSuchFace.ttf", "", "NoSuchFace.ttf"},  // drawn by the kernel's fallback face
   };
   Dxf_Log_Folder log_folder;
   std::string styles;
@@ -2207,7 +2208,7 @@ TEST(DxfStyle, MissingLatinShapeFontsDrawWithTheInstalledFace) {
         "0\nSTYLE\n2\nS" + std::to_string(i) + "\n70\n0\n40\n0\n3\n" + cases[i].font + "\n4\n" + cases[i].big + "\n";
   }
   Dxf_Load load;
-  load.text("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n7\n" + styles + "0\nENDTAB\n0\nENDSEC\n" +
+  load.text("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n8\n" + styles + "0\nENDTAB\n0\nENDSEC\n" +
             dxf_entities(""));
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].font);
@@ -2225,6 +2226,8 @@ TEST(DxfStyle, MissingLatinShapeFontsDrawWithTheInstalledFace) {
       << summary;
   EXPECT_NE(summary.find("1 STYLE of txt.shx, not installed"), std::string::npos) << summary;
   EXPECT_EQ(summary.find("STYLE of kst32b.shx"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("1 STYLE of NoSuchFace.ttf, not installed, drawn with the fallback face"), std::string::npos)
+      << summary;
   MB_Text_Style native("N", "simplex.shx", nullptr, 0, 1, 0, 0, 0, 0);
   ASSERT_NE(native.font_lib(), nullptr);
   EXPECT_FALSE(native.font_lib()->is_ttf_font());
