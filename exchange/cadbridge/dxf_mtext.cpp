@@ -795,6 +795,8 @@ double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, con
     // run of them starts plus their advances, the last word's advance
     // measured only when a part is glued to it.
     double x = 0.0, glued = 0.0;
+    // Where on the line the run of words glued together that ends it starts.
+    size_t run_start = 0;
     // Where the line's ink ends with `w` put after the word `before` (null
     // for none) that ends it at `at`.
     auto end_with = [&measure](const Line& l, const Word* before, const Word& w, double at, double& glue) {
@@ -813,12 +815,9 @@ double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, con
       const double end = end_with(lines.back(), line.empty() ? nullptr : &line.back(), w, x, glue);
       // The line breaks before the word, or before the words glued to it;
       // one glued together from its start overflows.
-      size_t run = line.size();
-      if (!w.break_before) {
-        while (run > 0 && !line[run - 1].break_before) --run;
-        run = run > 0 ? run - 1 : 0;
-      }
+      const size_t run = w.break_before ? line.size() : run_start;
       if (line.empty() || end <= wrap - lines.back().indent - in.right || run == 0) {
+        if (w.break_before) run_start = line.size();
         glued = glue;
         x = end;
         line.push_back(std::move(w));
@@ -835,6 +834,7 @@ double dxf_place_mtext(const std::string& raw, const Dxf_Mtext_Frame& frame, con
       lines.back().indents = &in;
       lines.back().indent = in.left;
       x = glued = 0.0;
+      run_start = 0;
       for (Word& m : moved) {
         std::vector<Word>& now = lines.back().words;
         x = end_with(lines.back(), now.empty() ? nullptr : &now.back(), m, x, glued);

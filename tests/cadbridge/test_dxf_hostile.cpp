@@ -213,6 +213,9 @@ TEST(DxfHostile, RecordsOfManyPartsLoadWhole) {
     faces += "90\n2\n90\n0\n90\n1\n";
   }
   for (int i = 0; i < kParts; ++i) runs += "3\n{\\C" + std::to_string(1 + i % 7) + ";a}\n";
+  // Runs glued into long words, which a narrow width cannot break.
+  std::string glued;
+  for (int i = 0; i < kParts; ++i) glued += "3\n{\\C" + std::to_string(1 + i % 7) + (i % 10000 ? ";a}\n" : ";a} \n");
   // Extended data that nothing reads, which makes each walk over the
   // record's groups long.
   std::string xdata = "1001\nQM\n";
@@ -230,6 +233,8 @@ TEST(DxfHostile, RecordsOfManyPartsLoadWhole) {
                "93\n" +
                std::to_string(3 * kParts) + "\n" + faces + xdata)},
       {"multi-line text of many runs", drawing("0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n" + runs + "1\nz\n" + xdata)},
+      {"multi-line text of long glued words, wrapped",
+       drawing("0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n41\n0.5\n" + glued + "1\nz\n")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
