@@ -8,6 +8,7 @@
 #include "database/entities/mb_lines.h"
 #include "database/entities/mb_solid.h"
 #include "database/mb_drawing.h"
+#include "database/mb_names.h"
 #include "exchange/cadbridge/dxf_builder.h"
 #include "exchange/cadbridge/dxf_image.h"
 #include "exchange/cadbridge/dxf_mtext.h"
@@ -62,6 +63,7 @@ void dxf_draw_after(Dxf_Target& target, MB_Drawable* under) {
 void Dxf_Annotations::read(const std::string& guarded_text) {
   text_ = &guarded_text;
   dxf_each_record(guarded_text, [this](const Dxf_Record& r) { record(r); });
+  if (!sort_handles_.empty()) sort_model_space();
   MB_Block* const open = target_.block();
   for (const Frame& f : frames_) {
     if (!(f.image ? show_image_frames_ : show_wipeout_frames_)) continue;
@@ -103,6 +105,10 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
     show_wipeout_frames_ = (r.integer(70, 0) & kShowWipeoutFrames) != 0;
     return;
   }
+  if (section_ == "OBJECTS" && type == "SORTENTSTABLE") {
+    read_sort_table(r);
+    return;
+  }
   if (section_ == "OBJECTS" && type == "RASTERVARIABLES") {
     show_image_frames_ = r.integer(70, 1) != kImageFramesOff;
     return;
@@ -130,6 +136,10 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   // Counted in a block left out too, as the geometry pass counts it.
   const uint64_t record = records_.next(type);
   if (discarding_) return;
+  // The objects of the model space carry their record's handle, which its
+  // draw order may sort them by.
+  const uint64_t handle = target_.block() ? 0 : dxf_handle_value(r.text(5));
+  MB_Object* const tail = target_.block() ? nullptr : drawing_.object_list().tail();
   void (*add)(const Dxf_Record&, Dxf_Target&) = nullptr;
   if (type == "TEXT" || type == "ATTRIB") {
     add = dxf_add_text;
@@ -163,6 +173,7 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   if (type == "WIPEOUT" && !(!target_.block() && r.integer(67, 0) == 1)) {
     std::vector<As_Pt> frame;
     if (dxf_add_wipeout(r, target_, frame)) {
+      if (handle) mark_after(tail, handle);
       dxf_draw_after(target_, under_);
       ++converted_[type];
       frames_.push_back(Frame{r, target_.block(), std::move(frame), false});
@@ -193,11 +204,13 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
     target_.attributes_of(nullptr, std::string());
   }
   if (placed) under_ = placed;
+  if (placed && handle && !target_.block()) handle_of_[placed] = handle;
   if (type == "MLINE") {
     mline_styles();
   } else if (!add && !record && !dxf_part_of_another(type) && !left_out_as_paper(r) &&
              dxf_add_proxy_graphics(r, target_)) {
     // A kind no pass draws, shown by the picture it carries.
+    if (handle) mark_after(tail, handle);
     ++converted_[type];
     return;
   } else if (!add) {
@@ -215,5 +228,52 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   } else {
     add(r, target_);
   }
+  if (handle) mark_after(tail, handle);
   if (target_.placed() > before) ++converted_[type];
+}
+
+// A SORTENTSTABLE: after its subclass marker the block record it orders
+// (330), then pairs of an entity's handle (331) and the sort handle (5) it
+// is drawn by in place of its own. Only the model space's is read.
+void Dxf_Annotations::read_sort_table(const Dxf_Record& r) {
+  const std::vector<Dxf_Group>& g = r.groups;
+  size_t k = 0;
+  while (k < g.size() && !(g[k].code == kDxfSubclassMarker && g[k].value == "AcDbSortentsTable")) ++k;
+  while (k < g.size() && g[k].code != kDxfOwnerCode) ++k;
+  if (k == g.size() || !mb_same_name(header_.block_name(std::string(g[k].value)).c_str(), "*Model_Space")) return;
+  uint64_t entity = 0;
+  for (++k; k < g.size(); ++k) {
+    if (g[k].code == kDxfSortEntityCode) entity = dxf_handle_value(g[k].value);
+    if (g[k].code == kDxfHandleCode && entity) {
+      const uint64_t sort = dxf_handle_value(g[k].value);
+      if (sort) sort_handles_[entity] = sort;
+      entity = 0;
+    }
+  }
+}
+
+void Dxf_Annotations::mark_after(const MB_Object* tail, uint64_t handle) {
+  MB_Object* o = tail ? tail->next() : drawing_.object_list().head();
+  for (; o; o = o->next()) handle_of_[o] = handle;
+}
+
+// The model space drawn in its sort order: each object by its record's
+// sort handle, else by its record's own handle; one of no record stays
+// with the object before it. Objects of equal rank keep their order.
+void Dxf_Annotations::sort_model_space() {
+  MB_Object_List& list = drawing_.object_list();
+  std::vector<std::pair<uint64_t, MB_Object*>> ranked;
+  ranked.reserve(size_t(list.count()));
+  uint64_t rank = 0;
+  for (MB_Object* o = list.head(); o; o = o->next()) {
+    auto it = handle_of_.find(o);
+    if (it != handle_of_.end()) {
+      auto sorted = sort_handles_.find(it->second);
+      rank = sorted != sort_handles_.end() ? sorted->second : it->second;
+    }
+    ranked.emplace_back(rank, o);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [unused, o] : ranked) list.add_tail(o);
 }

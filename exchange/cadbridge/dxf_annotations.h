@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "exchange/cadbridge/dxf_builder.h"
@@ -131,6 +132,16 @@ class Dxf_Annotations {
   std::vector<Frame> frames_;
   bool show_wipeout_frames_ = false;
   bool show_image_frames_ = true;
+  // Draw order (a SORTENTSTABLE of the model space): the sort handle of
+  // each entity that has one, by its own handle; and the handle of the
+  // record each object of the model space was placed for.
+  std::unordered_map<uint64_t, uint64_t> sort_handles_;
+  std::unordered_map<const MB_Object*, uint64_t> handle_of_;
+  void read_sort_table(const Dxf_Record& r);
+  // Gives the objects after `tail` (all, for null) in the model space the
+  // handle `handle`.
+  void mark_after(const MB_Object* tail, uint64_t handle);
+  void sort_model_space();
   // Where a wipeout goes among what the geometry pass placed: after the
   // entity of the last record before it that placed one; at the head of its
   // block or model space when no record before it did.

@@ -26,6 +26,15 @@ int dxf_integer(std::string_view value) {
   return int(n);
 }
 
+uint64_t dxf_handle_value(std::string_view value) {
+  const size_t first = value.find_first_not_of(" \t"), last = value.find_last_not_of(" \t");
+  if (first == std::string_view::npos || last - first + 1 > 16) return 0;
+  uint64_t n = 0;
+  const char* end = value.data() + last + 1;
+  const auto parsed = std::from_chars(value.data() + first, end, n, 16);
+  return parsed.ec == std::errc() && parsed.ptr == end ? n : 0;
+}
+
 const std::string_view* Dxf_Record::find(int code) const {
   for (const Dxf_Group& g : groups) {
     if (g.code == code) return &g.value;

@@ -4,6 +4,7 @@
 // checked every number, so the accessors convert without further checks.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,11 +37,19 @@ struct Dxf_Record {
 
 // The group that names the subclass whose groups follow it.
 constexpr int kDxfSubclassMarker = 100;
+// A record's own handle, a reference to its owner, and in a draw order
+// table (SORTENTSTABLE) the entity each sort handle (5) is for.
+constexpr int kDxfHandleCode = 5;
+constexpr int kDxfOwnerCode = 330;
+constexpr int kDxfSortEntityCode = 331;
 // The subclass marker group that opens an object embedded in a record.
 constexpr int kDxfEmbeddedMarker = 101;
 
 double dxf_real(std::string_view value);
 int dxf_integer(std::string_view value);
+// A handle's value (up to 16 hex digits, blanks about them allowed); 0 for
+// anything else.
+uint64_t dxf_handle_value(std::string_view value);
 
 // Calls `each` for every record of the text in order; the records' values
 // are views into `text`.

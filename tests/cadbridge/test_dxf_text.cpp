@@ -1135,6 +1135,42 @@ TEST(DxfWipeout, MasksInDrawingOrderOverItsBoundary) {
   }
 }
 
+// The model space's draw order table (SORTENTSTABLE) draws each entity by
+// its sort handle, an entity it leaves out by its own handle: a wipeout
+// sent to the back masks nothing drawn after it. A table of another block
+// is not the model space's.
+TEST(DxfWipeout, TheDrawOrderTableSortsTheModelSpace) {
+  const std::string frame = "10\n10\n20\n20\n11\n30\n21\n0\n12\n0\n22\n40\n13\n1\n23\n1\n";
+  const std::string tables =
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nBLOCK_RECORD\n0\nBLOCK_RECORD\n5\n1F\n2\n*Model_Space\n"
+      "0\nBLOCK_RECORD\n5\n2A\n2\n*Paper_Space\n0\nENDTAB\n0\nENDSEC\n";
+  const std::string entities = "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n2F\n8\n0\n10\n0\n20\n40\n11\n50\n21\n40\n"
+                               "0\nCIRCLE\n5\n30\n8\n0\n10\n25\n20\n40\n40\n5\n"
+                               "0\nWIPEOUT\n5\n31\n8\n0\n" + frame + "0\nENDSEC\n";
+  auto table = [](const char* block) {
+    return std::string("0\nSECTION\n2\nOBJECTS\n0\nSORTENTSTABLE\n5\n40\n330\n41\n100\nAcDbSortentsTable\n330\n") +
+           block + "\n331\n31\n5\nA0\n331\n2F\n5\nA1\n0\nENDSEC\n";
+  };
+  const struct {
+    const char* name;
+    std::string objects;
+    std::vector<MB_Object::MB_ID> order;
+  } cases[] = {
+      {"no table: file order", "", {ID::ID_LINE, ID::ID_CIRCLE, ID::ID_SOLID}},
+      {"the model space's", table("1F"), {ID::ID_CIRCLE, ID::ID_SOLID, ID::ID_LINE}},
+      {"another block's", table("2A"), {ID::ID_LINE, ID::ID_CIRCLE, ID::ID_SOLID}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dxf_Load load;
+    load.text(tables + entities + c.objects + "0\nEOF\n");
+    ASSERT_TRUE(load.ok);
+    std::vector<MB_Object::MB_ID> order;
+    for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next()) order.push_back(o->object_id());
+    EXPECT_EQ(order, c.order);
+  }
+}
+
 // Without a block, an angle of three points and an arc's length draw their
 // dimension arc about the centre (15) through the point on it (10), from one
 // measured point's direction (13, 14) to the other's on the side of that
