@@ -404,9 +404,11 @@ void DxfSeeds() {
   // Dimension styles' extension offsets and separate arrows, an ordinate of
   // each axis without a block; a 3D line of the first versions; multi-line
   // text of CJK written as codes beside Latin, runs of spaces and a
-  // tolerance; blocks that insert themselves, directly and through another.
+  // tolerance; blocks that insert themselves, directly and through another;
+  // a draw order table of the model space, one of its sort handles empty.
   dxf("styled_dimensions_and_loops",
-      Dxf("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n2\nS\n70\n0\n42\n2\n44\n3\n"
+      Dxf("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nBLOCK_RECORD\n0\nBLOCK_RECORD\n5\n1F\n2\n*Model_Space\n0\nENDTAB\n"
+          "0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n2\nS\n70\n0\n42\n2\n44\n3\n"
           "173\n1\n343\n7A\n176\n256\n0\nENDTAB\n0\nENDSEC\n"
           "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nL1\n70\n0\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nL2\n10\n1\n20\n0\n"
           "0\nENDBLK\n8\n0\n0\nBLOCK\n8\n0\n2\nL2\n70\n0\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nL1\n10\n0\n20\n1\n"
@@ -417,7 +419,10 @@ void DxfSeeds() {
           "0\nDIMENSION\n8\n0\n3\nS\n70\n70\n10\n0\n20\n0\n13\n25\n23\n30\n14\n25\n24\n45\n"
           "0\n3DLINE\n8\n0\n10\n0\n20\n2\n11\n10\n21\n2\n31\n1\n"
           "0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n2\n41\n8\n1\nIIII\\U+4E00II   \\U+300Ca\\U+300D\\S+0.1^ -0.2;\n"
-          "0\nINSERT\n8\n0\n2\nL1\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nL3\n10\n5\n20\n0\n"));
+          "0\nINSERT\n8\n0\n2\nL1\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nL3\n10\n5\n20\n0\n"
+          "0\nLINE\n5\n2F\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n",
+          "0\nSECTION\n2\nOBJECTS\n0\nSORTENTSTABLE\n5\n40\n100\nAcDbSortentsTable\n330\n1F\n331\n2F\n5\nA0\n"
+          "331\n30\n5\n\n0\nENDSEC\n"));
   // Japanese text under no code page, read as Shift-JIS: kana, a half-width
   // kana and a trail byte that is a backslash.
   dxf("shift_jis", Dxf("", "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\n\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xCC\xDF\x95\\\n"
