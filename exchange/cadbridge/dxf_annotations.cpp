@@ -63,7 +63,7 @@ void dxf_draw_after(Dxf_Target& target, MB_Drawable* under) {
 void Dxf_Annotations::read(const std::string& guarded_text) {
   text_ = &guarded_text;
   dxf_each_record(guarded_text, [this](const Dxf_Record& r) { record(r); });
-  if (!sort_handles_.empty()) sort_model_space();
+  for (MB_Object_List* list : sorted_lists_) sort_by_table(*list);
   MB_Block* const open = target_.block();
   for (const Frame& f : frames_) {
     if (!(f.image ? show_image_frames_ : show_wipeout_frames_)) continue;
@@ -136,10 +136,11 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   // Counted in a block left out too, as the geometry pass counts it.
   const uint64_t record = records_.next(type);
   if (discarding_) return;
-  // The objects of the model space carry their record's handle, which its
-  // draw order may sort them by.
-  const uint64_t handle = target_.block() ? 0 : dxf_handle_value(r.text(5));
-  MB_Object* const tail = target_.block() ? nullptr : drawing_.object_list().tail();
+  // The objects of the model space and of blocks carry their record's
+  // handle, which a draw order table may sort them by.
+  const uint64_t handle = dxf_handle_value(r.text(5));
+  MB_Object_List& list = target_.block() ? target_.block()->object_list() : drawing_.object_list();
+  MB_Object* const tail = list.tail();
   void (*add)(const Dxf_Record&, Dxf_Target&) = nullptr;
   if (type == "TEXT" || type == "ATTRIB") {
     add = dxf_add_text;
@@ -173,7 +174,7 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   if (type == "WIPEOUT" && !(!target_.block() && r.integer(67, 0) == 1)) {
     std::vector<As_Pt> frame;
     if (dxf_add_wipeout(r, target_, frame)) {
-      if (handle) mark_after(tail, handle);
+      if (handle) mark_after(list, tail, handle);
       dxf_draw_after(target_, under_);
       ++converted_[type];
       frames_.push_back(Frame{r, target_.block(), std::move(frame), false});
@@ -204,13 +205,13 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
     target_.attributes_of(nullptr, std::string());
   }
   if (placed) under_ = placed;
-  if (placed && handle && !target_.block()) handle_of_[placed] = handle;
+  if (placed && handle) handle_of_[placed] = handle;
   if (type == "MLINE") {
     mline_styles();
   } else if (!add && !record && !dxf_part_of_another(type) && !left_out_as_paper(r) &&
              dxf_add_proxy_graphics(r, target_)) {
     // A kind no pass draws, shown by the picture it carries.
-    if (handle) mark_after(tail, handle);
+    if (handle) mark_after(list, tail, handle);
     ++converted_[type];
     return;
   } else if (!add) {
@@ -228,19 +229,24 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   } else {
     add(r, target_);
   }
-  if (handle) mark_after(tail, handle);
+  if (handle) mark_after(list, tail, handle);
   if (target_.placed() > before) ++converted_[type];
 }
 
 // A SORTENTSTABLE: after its subclass marker the block record it orders
-// (330), then pairs of an entity's handle (331) and the sort handle (5) it
-// is drawn by in place of its own. Only the model space's is read.
+// (330), the model space's or a block's, then pairs of an entity's handle
+// (331) and the sort handle (5) it is drawn by in place of its own.
 void Dxf_Annotations::read_sort_table(const Dxf_Record& r) {
   const std::vector<Dxf_Group>& g = r.groups;
   size_t k = 0;
   while (k < g.size() && !(g[k].code == kDxfSubclassMarker && g[k].value == "AcDbSortentsTable")) ++k;
   while (k < g.size() && g[k].code != kDxfOwnerCode) ++k;
-  if (k == g.size() || !mb_same_name(header_.block_name(std::string(g[k].value)).c_str(), "*Model_Space")) return;
+  if (k == g.size()) return;
+  const std::string name = header_.block_name(std::string(g[k].value));
+  MB_Block* block = mb_same_name(name.c_str(), "*Model_Space") ? nullptr : drawing_.find_block(name.c_str());
+  if (!block && !mb_same_name(name.c_str(), "*Model_Space")) return;
+  MB_Object_List* list = block ? &block->object_list() : &drawing_.object_list();
+  if (std::find(sorted_lists_.begin(), sorted_lists_.end(), list) == sorted_lists_.end()) sorted_lists_.push_back(list);
   uint64_t entity = 0;
   for (++k; k < g.size(); ++k) {
     if (g[k].code == kDxfSortEntityCode) entity = dxf_handle_value(g[k].value);
@@ -252,16 +258,15 @@ void Dxf_Annotations::read_sort_table(const Dxf_Record& r) {
   }
 }
 
-void Dxf_Annotations::mark_after(const MB_Object* tail, uint64_t handle) {
-  MB_Object* o = tail ? tail->next() : drawing_.object_list().head();
+void Dxf_Annotations::mark_after(const MB_Object_List& list, const MB_Object* tail, uint64_t handle) {
+  MB_Object* o = tail ? tail->next() : list.head();
   for (; o; o = o->next()) handle_of_[o] = handle;
 }
 
-// The model space drawn in its sort order: each object by its record's
-// sort handle, else by its record's own handle; one of no record stays
-// with the object before it. Objects of equal rank keep their order.
-void Dxf_Annotations::sort_model_space() {
-  MB_Object_List& list = drawing_.object_list();
+// A list drawn in its sort order: each object by its record's sort
+// handle, else by its record's own handle; one of no record stays with the
+// object before it. Objects of equal rank keep their order.
+void Dxf_Annotations::sort_by_table(MB_Object_List& list) {
   std::vector<std::pair<uint64_t, MB_Object*>> ranked;
   ranked.reserve(size_t(list.count()));
   uint64_t rank = 0;

@@ -132,16 +132,17 @@ class Dxf_Annotations {
   std::vector<Frame> frames_;
   bool show_wipeout_frames_ = false;
   bool show_image_frames_ = true;
-  // Draw order (a SORTENTSTABLE of the model space): the sort handle of
-  // each entity that has one, by its own handle; and the handle of the
-  // record each object of the model space was placed for.
+  // Draw order (SORTENTSTABLE records): the sort handle of each entity
+  // that has one, by its own handle; the lists (the model space, blocks)
+  // that have a table; and the handle of the record each object of the
+  // model space or a block was placed for.
   std::unordered_map<uint64_t, uint64_t> sort_handles_;
+  std::vector<MB_Object_List*> sorted_lists_;
   std::unordered_map<const MB_Object*, uint64_t> handle_of_;
   void read_sort_table(const Dxf_Record& r);
-  // Gives the objects after `tail` (all, for null) in the model space the
-  // handle `handle`.
-  void mark_after(const MB_Object* tail, uint64_t handle);
-  void sort_model_space();
+  // Gives the objects of `list` after `tail` (all, for null) the handle.
+  void mark_after(const MB_Object_List& list, const MB_Object* tail, uint64_t handle);
+  void sort_by_table(MB_Object_List& list);
   // Where a wipeout goes among what the geometry pass placed: after the
   // entity of the last record before it that placed one; at the head of its
   // block or model space when no record before it did.

@@ -1135,11 +1135,11 @@ TEST(DxfWipeout, MasksInDrawingOrderOverItsBoundary) {
   }
 }
 
-// The model space's draw order table (SORTENTSTABLE) draws each entity by
-// its sort handle, an entity it leaves out by its own handle: a wipeout
-// sent to the back masks nothing drawn after it. A table of another block
-// is not the model space's.
-TEST(DxfWipeout, TheDrawOrderTableSortsTheModelSpace) {
+// A draw order table (SORTENTSTABLE) of the model space or of a block
+// draws each entity by its sort handle, an entity it leaves out by its own
+// handle: a wipeout sent to the back masks nothing drawn after it. A table
+// of another block is not the model space's.
+TEST(DxfWipeout, TheDrawOrderTableSortsTheModelSpaceAndBlocks) {
   const std::string frame = "10\n10\n20\n20\n11\n30\n21\n0\n12\n0\n22\n40\n13\n1\n23\n1\n";
   const std::string tables =
       "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nBLOCK_RECORD\n0\nBLOCK_RECORD\n5\n1F\n2\n*Model_Space\n"
@@ -1169,6 +1169,21 @@ TEST(DxfWipeout, TheDrawOrderTableSortsTheModelSpace) {
     for (MB_Object* o = load.drawing->object_list().head(); o; o = o->next()) order.push_back(o->object_id());
     EXPECT_EQ(order, c.order);
   }
+  // The same entities in the block "B" (record 2A), its table sorting them.
+  std::string in_block = entities;
+  in_block.replace(0, std::string("0\nSECTION\n2\nENTITIES\n").size(),
+                   "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n");
+  in_block.replace(in_block.rfind("0\nENDSEC\n"), 9, "0\nENDBLK\n8\n0\n0\nENDSEC\n");
+  Dxf_Load load;
+  load.text(std::string(tables).replace(tables.find("*Paper_Space"), 12, "B") + in_block +
+            "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n0\nENDSEC\n" + table("2A") +
+            "0\nEOF\n");
+  ASSERT_TRUE(load.ok);
+  MB_Block* block = load.drawing->find_block("B");
+  ASSERT_NE(block, nullptr);
+  std::vector<MB_Object::MB_ID> order;
+  for (MB_Object* o = block->object_list().head(); o; o = o->next()) order.push_back(o->object_id());
+  EXPECT_EQ(order, (std::vector<MB_Object::MB_ID>{ID::ID_CIRCLE, ID::ID_SOLID, ID::ID_LINE}));
 }
 
 // Without a block, an angle of three points and an arc's length draw their
