@@ -62,6 +62,8 @@ void dxf_draw_after(Dxf_Target& target, MB_Drawable* under) {
 
 void Dxf_Annotations::read(const std::string& guarded_text) {
   text_ = &guarded_text;
+  // Objects carry their handles only for a file that orders them.
+  ordered_ = guarded_text.find("SORTENTSTABLE") != std::string::npos;
   dxf_each_record(guarded_text, [this](const Dxf_Record& r) { record(r); });
   for (MB_Object_List* list : sorted_lists_) sort_by_table(*list);
   MB_Block* const open = target_.block();
@@ -138,7 +140,7 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
   if (discarding_) return;
   // The objects of the model space and of blocks carry their record's
   // handle, which a draw order table may sort them by.
-  const uint64_t handle = dxf_handle_value(r.text(5));
+  const uint64_t handle = ordered_ ? dxf_handle_value(r.text(5)) : 0;
   MB_Object_List& list = target_.block() ? target_.block()->object_list() : drawing_.object_list();
   MB_Object* const tail = list.tail();
   void (*add)(const Dxf_Record&, Dxf_Target&) = nullptr;

@@ -136,6 +136,7 @@ class Dxf_Annotations {
   // that has one, by its own handle; the lists (the model space, blocks)
   // that have a table; and the handle of the record each object of the
   // model space or a block was placed for.
+  bool ordered_ = false;  // the file holds a draw order table
   std::unordered_map<uint64_t, uint64_t> sort_handles_;
   std::vector<MB_Object_List*> sorted_lists_;
   std::unordered_map<const MB_Object*, uint64_t> handle_of_;
