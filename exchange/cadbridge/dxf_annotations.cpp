@@ -63,7 +63,7 @@ void dxf_draw_after(Dxf_Target& target, MB_Drawable* under) {
 void Dxf_Annotations::read(const std::string& guarded_text) {
   text_ = &guarded_text;
   // Objects carry their handles only for a file that orders them.
-  ordered_ = guarded_text.find("SORTENTSTABLE") != std::string::npos;
+  ordered_ = guarded_text.find("\nSORTENTSTABLE\n") != std::string::npos;
   dxf_each_record(guarded_text, [this](const Dxf_Record& r) { record(r); });
   for (MB_Object_List* list : sorted_lists_) sort_by_table(*list);
   MB_Block* const open = target_.block();
@@ -207,7 +207,7 @@ void Dxf_Annotations::record(const Dxf_Record& r) {
     target_.attributes_of(nullptr, std::string());
   }
   if (placed) under_ = placed;
-  if (placed && handle) handle_of_[placed] = handle;
+  if (handle && record) handle_of_record_[record] = handle;
   if (type == "MLINE") {
     mline_styles();
   } else if (!add && !record && !dxf_part_of_another(type) && !left_out_as_paper(r) &&
@@ -273,10 +273,18 @@ void Dxf_Annotations::sort_by_table(MB_Object_List& list) {
   ranked.reserve(size_t(list.count()));
   uint64_t rank = 0;
   for (MB_Object* o = list.head(); o; o = o->next()) {
-    auto it = handle_of_.find(o);
-    if (it != handle_of_.end()) {
-      auto sorted = sort_handles_.find(it->second);
-      rank = sorted != sort_handles_.end() ? sorted->second : it->second;
+    // Placed by the geometry pass, the handle of its record; else the one
+    // this pass gave it.
+    uint64_t handle = 0;
+    auto by_record = handle_of_record_.find(target_.builder().record_of(o));
+    if (by_record != handle_of_record_.end()) {
+      handle = by_record->second;
+    } else if (auto it = handle_of_.find(o); it != handle_of_.end()) {
+      handle = it->second;
+    }
+    if (handle) {
+      auto sorted = sort_handles_.find(handle);
+      rank = sorted != sort_handles_.end() ? sorted->second : handle;
     }
     ranked.emplace_back(rank, o);
   }

@@ -135,11 +135,13 @@ class Dxf_Annotations {
   // Draw order (SORTENTSTABLE records): the sort handle of each entity
   // that has one, by its own handle; the lists (the model space, blocks)
   // that have a table; and the handle of the record each object of the
-  // model space or a block was placed for.
+  // model space or a block was placed for by this pass, and of each record
+  // of the geometry pass.
   bool ordered_ = false;  // the file holds a draw order table
   std::unordered_map<uint64_t, uint64_t> sort_handles_;
   std::vector<MB_Object_List*> sorted_lists_;
   std::unordered_map<const MB_Object*, uint64_t> handle_of_;
+  std::unordered_map<uint64_t, uint64_t> handle_of_record_;  // by the key of a record the geometry pass placed
   void read_sort_table(const Dxf_Record& r);
   // Gives the objects of `list` after `tail` (all, for null) the handle.
   void mark_after(const MB_Object_List& list, const MB_Object* tail, uint64_t handle);

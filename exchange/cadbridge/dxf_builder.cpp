@@ -139,6 +139,7 @@ Dxf_Builder::Dxf_Builder(MB_Drawing& drawing, const Dxf_Guarded& guarded)
       remember_records_(guarded.text.find("\nWIPEOUT\n") != std::string::npos ||
                         guarded.text.find("\nIMAGE\n") != std::string::npos ||
                         guarded.text.find("\nATTRIB\n") != std::string::npos),
+      remember_order_(guarded.text.find("\nSORTENTSTABLE\n") != std::string::npos),
       paper_drawn_(guarded.model_entities == 0 && guarded.paper_entities > 0) {
   for (MB_Object* o = drawing.layer_list().head(); o; o = o->next()) {
     if (o->object_id() != MB_Object::ID_LAYER) continue;
@@ -208,6 +209,7 @@ void Dxf_Builder::place(MB_Drawable* entity, const DL_Attributes* from) {
     drawing_.object_list().add_tail(entity);
   }
   if (remember_records_ && record_ && (block_ || !discard_)) by_record_[record_] = entity;
+  if (remember_order_ && record_ && (block_ || !discard_)) record_of_[entity] = record_;
   ++entities_;
 }
 

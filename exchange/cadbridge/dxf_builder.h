@@ -135,6 +135,13 @@ class Dxf_Builder : public DL_CreationAdapter {
     auto it = by_record_.find(key);
     return it == by_record_.end() ? nullptr : it->second;
   }
+  // The key of the record an entity was placed for, 0 for none. Kept only
+  // for files that hold a draw order table, which sorts entities by their
+  // records.
+  uint64_t record_of(const MB_Object* entity) const {
+    auto it = record_of_.find(entity);
+    return it == record_of_.end() ? 0 : it->second;
+  }
 
   // Where each cell of the array (MINSERT) of the record of the key lies
   // from its first, in the world: null for a single insert. An array's
@@ -228,6 +235,8 @@ class Dxf_Builder : public DL_CreationAdapter {
   // (Dxf_Insert_Split).
   std::map<std::pair<const MB_Block*, double>, MB_Block*> turned_;
   bool remember_records_ = false;
+  bool remember_order_ = false;
+  std::unordered_map<const MB_Object*, uint64_t> record_of_;
   // The model space holds nothing: the paper space is drawn (leaves_out).
   bool paper_drawn_ = false;
   std::unordered_map<uint64_t, MB_Drawable*> by_record_;

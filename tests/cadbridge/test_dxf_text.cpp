@@ -1184,6 +1184,19 @@ TEST(DxfWipeout, TheDrawOrderTableSortsTheModelSpaceAndBlocks) {
   std::vector<MB_Object::MB_ID> order;
   for (MB_Object* o = block->object_list().head(); o; o = o->next()) order.push_back(o->object_id());
   EXPECT_EQ(order, (std::vector<MB_Object::MB_ID>{ID::ID_CIRCLE, ID::ID_SOLID, ID::ID_LINE}));
+  // A file of no wipeout, a record of two objects (an array of two
+  // inserts): both move with their record.
+  Dxf_Load arrays;
+  arrays.text(tables + "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nP\n70\n0\n10\n0\n20\n0\n" +
+              "0\nPOINT\n8\n0\n10\n0\n20\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n" +
+              "0\nSECTION\n2\nENTITIES\n0\nLINE\n5\n2F\n8\n0\n10\n0\n20\n40\n11\n50\n21\n40\n"
+              "0\nCIRCLE\n5\n30\n8\n0\n10\n25\n20\n40\n40\n5\n"
+              "0\nINSERT\n5\n31\n8\n0\n2\nP\n10\n0\n20\n0\n70\n2\n44\n5\n0\nENDSEC\n" +
+              table("1F") + "0\nEOF\n");
+  ASSERT_TRUE(arrays.ok);
+  order.clear();
+  for (MB_Object* o = arrays.drawing->object_list().head(); o; o = o->next()) order.push_back(o->object_id());
+  EXPECT_EQ(order, (std::vector<MB_Object::MB_ID>{ID::ID_CIRCLE, ID::ID_INSERT, ID::ID_INSERT, ID::ID_LINE}));
 }
 
 // Without a block, an angle of three points and an arc's length draw their
