@@ -1,8 +1,6 @@
 // Block contents resolved against their inserts, by copies of the blocks.
 #include "exchange/cadbridge/dxf_inherit.h"
 
-#include <algorithm>
-
 #include "database/entities/mb_block.h"
 #include "database/entities/mb_insert.h"
 #include "database/entities/mb_line.h"
@@ -59,7 +57,7 @@ std::vector<std::string> dxf_self_inserting_blocks(MB_Drawing& drawing) {
   // Depth first over the inserts of each block, on a stack of its own (a
   // file may nest blocks deeper than a thread's stack goes): a block met
   // again while it is still open inserts itself.
-  enum State : uint8_t { kOpen = 1, kDone = 2 };
+  enum State : uint8_t { kOpen = 1, kDone = 2, kFound = 4 };
   std::unordered_map<const MB_Block*, uint8_t> state;
   std::vector<std::string> found;
   std::vector<std::pair<const MB_Block*, const MB_Object*>> stack;
@@ -71,7 +69,7 @@ std::vector<std::string> dxf_self_inserting_blocks(MB_Drawing& drawing) {
     while (!stack.empty()) {
       auto& [block, at] = stack.back();
       if (!at) {
-        state[block] = kDone;
+        state[block] = uint8_t((state[block] & kFound) | kDone);
         stack.pop_back();
         continue;
       }
@@ -80,9 +78,9 @@ std::vector<std::string> dxf_self_inserting_blocks(MB_Drawing& drawing) {
       const MB_Block* inner = insert ? insert->block() : nullptr;
       if (!inner) continue;
       uint8_t& seen = state[inner];
-      if (seen == kOpen) {
-        const std::string name = inner->name().ascii() ? inner->name().ascii() : "";
-        if (std::find(found.begin(), found.end(), name) == found.end()) found.push_back(name);
+      if ((seen & kOpen) && !(seen & kFound)) {
+        seen |= kFound;
+        found.push_back(inner->name().ascii() ? inner->name().ascii() : "");
       } else if (!seen) {
         seen = kOpen;
         stack.emplace_back(inner, inner->object_list().head());

@@ -483,8 +483,9 @@ struct Break_Class {
 Break_Class break_class(const std::string& run, size_t i) {
   Break_Class c;
   const unsigned char lead = static_cast<unsigned char>(run[i]);
+  const auto hex = [](char h) { return std::isxdigit(static_cast<unsigned char>(h)) != 0; };
   if (lead == '\\' && i + 6 < run.size() && (run[i + 1] == 'U' || run[i + 1] == 'u') && run[i + 2] == '+' &&
-      std::all_of(run.begin() + long(i) + 3, run.begin() + long(i) + 7, [](char h) { return std::isxdigit(static_cast<unsigned char>(h)) != 0; })) {
+      std::all_of(run.begin() + long(i) + 3, run.begin() + long(i) + 7, hex)) {
     const unsigned point = unsigned(std::strtoul(run.substr(i + 3, 4).c_str(), nullptr, 16));
     c.bytes = 7;
     // CJK radicals, symbols and punctuation, kana, ideographs, Hangul,

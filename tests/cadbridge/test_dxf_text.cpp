@@ -1425,6 +1425,16 @@ TEST(DxfDimension, WithoutABlockItTurnsItsTextAsItsStyleSays) {
   }
 }
 
+// A drawing of the dimension style "S" (text 2 high, then the groups
+// `style`) and a dimension of it without a block, of the groups `own`
+// besides: from (0, 0) to (30, 0), its line through (30, 10).
+std::string styled_dimension(const std::string& style, const std::string& own = "") {
+  return "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n2\nS\n70\n0\n140\n2\n" + style +
+         "0\nENDTAB\n0\nENDSEC\n" +
+         dxf_entities("0\nDIMENSION\n8\n0\n" + own +
+                      "3\nS\n70\n0\n10\n30\n20\n10\n13\n0\n23\n0\n14\n30\n24\n0\n");
+}
+
 // Without a block, the style may leave out either extension line (DIMSE1,
 // DIMSE2) and either half of the dimension line with its arrow (DIMSD1,
 // DIMSD2); the halves meet where the text stands.
@@ -1445,9 +1455,7 @@ TEST(DxfDimension, WithoutABlockItsStyleLeavesOutLinesAndHalves) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.style);
     Dxf_Load load;
-    load.text("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n2\nS\n70\n0\n140\n2\n" +
-              std::string(c.style) + "0\nENDTAB\n0\nENDSEC\n" +
-              dxf_entities("0\nDIMENSION\n8\n0\n3\nS\n70\n0\n10\n30\n20\n10\n13\n0\n23\n0\n14\n30\n24\n0\n"));
+    load.text(styled_dimension(c.style));
     ASSERT_TRUE(load.ok);
     std::vector<double> extension_x, arrow_x;
     std::vector<std::pair<double, double>> pieces;
@@ -1490,9 +1498,7 @@ TEST(DxfDimension, WithoutABlockItDrawsInItsStylesColoursAndPlacesItsText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Dxf_Load load;
-    load.text("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n2\nS\n70\n0\n140\n2\n147\n0.5\n" +
-              std::string(c.style) + "0\nENDTAB\n0\nENDSEC\n" +
-              dxf_entities("0\nDIMENSION\n8\n0\n62\n3\n3\nS\n70\n0\n10\n30\n20\n10\n13\n0\n23\n0\n14\n30\n24\n0\n"));
+    load.text(styled_dimension("147\n0.5\n" + std::string(c.style), "62\n3\n"));
     ASSERT_TRUE(load.ok);
     int lines = 0, arrows = 0;
     std::vector<std::pair<double, double>> pieces;  // of the dimension line
